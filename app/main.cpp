@@ -1,4 +1,16 @@
-int main()
+#include "app/WizardApp.h"
+#include "platform/MediaFramework.h"
+#include "res/Resources.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
 {
-    return 0;
+    platform::SelectMediaBackend();
+    QApplication app(argc, argv);
+    res::RegisterResources();
+    CWizardApp theApp;
+    if (!theApp.InitInstance())
+        return 0;
+    return QApplication::exec();
 }

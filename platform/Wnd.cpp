@@ -59,12 +59,33 @@ QWidget* CWnd::Detach()
     return hWnd;
 }
 
+bool CWnd::SubclassWindow(QWidget* hWnd)
+{
+    if (!Attach(hWnd))
+        return false;
+    hWnd->installEventFilter(this);
+    m_bSubclassed = true;
+    return true;
+}
+
 bool CWnd::SubclassDlgItem(int nID, CWnd* pParent)
 {
-    if (!pParent || !Attach(pParent->GetDlgItem(nID)))
+    return pParent && SubclassWindow(pParent->GetDlgItem(nID));
+}
+
+bool CWnd::DestroyWindow()
+{
+    QWidget* hWnd = m_hWnd;
+    if (!hWnd)
         return false;
-    m_hWnd->installEventFilter(this);
-    m_bSubclassed = true;
+    // OnDestroy sees the window still whole, as its children do theirs.
+    m_bDestroyNotified = true;
+    m_timers.clear();
+    OnDestroy();
+    Detach();
+    delete hWnd;
+    m_bDestroyNotified = false;
+    PostNcDestroy();
     return true;
 }
 
@@ -149,12 +170,31 @@ void CWnd::OnTimer(UINT_PTR)
 {
 }
 
+bool CWnd::OnCmdMsg(UINT)
+{
+    return false;
+}
+
+void CWnd::PostCommand(UINT nID)
+{
+    QMetaObject::invokeMethod(this, [this, nID] { OnCmdMsg(nID); }, Qt::QueuedConnection);
+}
+
+void CWnd::OnClose()
+{
+    DestroyWindow();
+}
+
 bool CWnd::WindowProc(QEvent*)
 {
     return false;
 }
 
 void CWnd::OnDestroy()
+{
+}
+
+void CWnd::PostNcDestroy()
 {
 }
 
@@ -167,9 +207,11 @@ bool CWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
 
 void CWnd::OnWindowDestroyed()
 {
+    // Reached when the window went with its parent rather than through DestroyWindow.
     m_timers.clear();
     m_bSubclassed = false;
-    OnDestroy();
+    if (!m_bDestroyNotified)
+        OnDestroy();
 }
 
 } // namespace platform

@@ -35,8 +35,12 @@ public:
     bool Attach(QWidget* hWnd);
     // Forgets the window; the window itself is left alone.
     QWidget* Detach();
+    // Attaches to the window and routes its events to WindowProc.
+    bool SubclassWindow(QWidget* hWnd);
     // Attaches to the dialog's control nID and routes its events to WindowProc.
     bool SubclassDlgItem(int nID, CWnd* pParent);
+    // Destroys the window this object refers to; the object stays (unless PostNcDestroy deletes it).
+    bool DestroyWindow();
 
     QWidget* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
@@ -51,12 +55,20 @@ public:
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
     bool KillTimer(UINT_PTR nIDEvent);
 
+    // A command, handled at once (true when someone handled it) or after the current event.
+    virtual bool OnCmdMsg(UINT nID);
+    void PostCommand(UINT nID);
+    // The user asks to close the window; by default it is destroyed.
+    virtual void OnClose();
+
 protected:
     virtual void OnTimer(UINT_PTR nIDEvent);
     // Events of a subclassed window; true when handled (the control's own handling is skipped).
     virtual bool WindowProc(QEvent* pEvent);
     // The window is going away; the object stays.
     virtual void OnDestroy();
+    // The window is gone; the last thing that happens to it, so an object may delete itself here.
+    virtual void PostNcDestroy();
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
@@ -65,6 +77,7 @@ private:
 
     QPointer<QWidget> m_hWnd;
     bool m_bSubclassed = false;
+    bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it
 };
 

@@ -1,0 +1,15 @@
+#pragma once
+// The media framework that plays the channels: chosen before the application
+// object exists, checked once at start.
+#include <functional>
+
+namespace platform {
+
+// Selects the FFmpeg backend unless the user has chosen one. Call before the QApplication exists.
+void SelectMediaBackend();
+// True when a media player can be created.
+bool InitMediaFramework();
+// For tests: replaces the check (an empty function restores it).
+void SetMediaFrameworkCheck(std::function<bool()> check);
+
+} // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/UpDownControl.h"
+
+#include "platform/DataExchange.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* pParent)
+{
+    auto* pButton = new QToolButton(pParent);
+    pButton->setArrowType(arrow);
+    pButton->setAutoRepeat(true);
+    pButton->setFocusPolicy(Qt::NoFocus);
+    pButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return pButton;
+}
+} // namespace
+
+CUpDownControl::CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, bool bWrap, QWidget* pParent)
+    : QWidget(pParent)
+    , m_bSetBuddyInt(bSetBuddyInt)
+    , m_bArrowKeys(bArrowKeys)
+    , m_bWrap(bWrap)
+    , m_pUp(MakeArrow(Qt::UpArrow, this))
+    , m_pDown(MakeArrow(Qt::DownArrow, this))
+{
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(m_pUp);
+    pLayout->addWidget(m_pDown);
+    connect(m_pUp, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(m_pDown, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void CUpDownControl::SetRange(int nLower, int nUpper)
+{
+    m_nLower = nLower;
+    m_nUpper = nUpper;
+}
+
+void CUpDownControl::SetPos(int nPos)
+{
+    m_nPos = Clamp(nPos);
+    ShowInBuddy();
+}
+
+int CUpDownControl::GetPos() const
+{
+    // The buddy may have been typed into since the last step.
+    if (m_bSetBuddyInt && m_pBuddy) {
+        if (std::optional<int> typed = ParseDialogInt(m_pBuddy->text()))
+            return *typed;
+    }
+    return m_nPos;
+}
+
+void CUpDownControl::SetBuddy(QLineEdit* pBuddy)
+{
+    if (m_pBuddy)
+        m_pBuddy->removeEventFilter(this);
+    m_pBuddy = pBuddy;
+    if (m_pBuddy && m_bArrowKeys)
+        m_pBuddy->installEventFilter(this);
+}
+
+void CUpDownControl::Step(int nDelta)
+{
+    int nPos = GetPos() + nDelta;
+    if (m_bWrap && nPos > std::max(m_nLower, m_nUpper))
+        nPos = std::min(m_nLower, m_nUpper);
+    else if (m_bWrap && nPos < std::min(m_nLower, m_nUpper))
+        nPos = std::max(m_nLower, m_nUpper);
+    m_nPos = Clamp(nPos);
+    ShowInBuddy();
+    emit PositionChanged(m_nPos);
+}
+
+bool CUpDownControl::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pBuddy && pEvent->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+            Step(nKey == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+int CUpDownControl::Clamp(int nPos) const
+{
+    return std::clamp(nPos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
+}
+
+void CUpDownControl::ShowInBuddy()
+{
+    // Plain digits: a grouped "1.000" would read back as 1.
+    if (m_bSetBuddyInt && m_pBuddy)
+        m_pBuddy->setText(QString::number(m_nPos));
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The real hidden frame with its sheet and pages, built without the
+// application object, torn down again at the end of a test.
+#include "app/MainDialog.h"
+#include "app/MainFrame.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QWidget;
+
+// Registers the program's resources once per test program.
+void RegisterTestResources();
+// Runs posted events (queued page changes and the like) until none is left.
+void Settle();
+
+class SheetFixture {
+public:
+    SheetFixture();
+    ~SheetFixture();
+    SheetFixture(const SheetFixture&) = delete;
+    SheetFixture& operator=(const SheetFixture&) = delete;
+
+    CMainDialog* Sheet() const { return m_pFrame->m_pSheet; }
+    QWidget* Window() const;
+    // Shows the sheet as the active window, so that keyboard shortcuts reach it.
+    bool Activate() const;
+
+    QPointer<CMainFrame> m_pFrame;
+};
+
+// Texts of the boxes a recorder saw.
+template <typename Recorder>
+QStringList BoxTexts(const Recorder& recorder)
+{
+    QStringList texts;
+    for (const auto& box : recorder.m_boxes)
+        texts << box.strText;
+    return texts;
+}

@@ -1,0 +1,158 @@
+// The whole program from its application object: what the user sees first,
+// the failed start, and the end from any page.
+#include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
+
+#include "app/WizardApp.h"
+#include "platform/MediaFramework.h"
+#include "platform/MessageBoxRecorder.h"
+#include "platform/ResourceRegistry.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QList<QWidget*> VisibleTopLevels()
+{
+    QList<QWidget*> visible;
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        if (pWidget->isVisible())
+            visible << pWidget;
+    }
+    return visible;
+}
+
+CMainFrame* TheFrame()
+{
+    return static_cast<CMainFrame*>(platform::AfxGetApp()->m_pMainWnd);
+}
+
+// Runs the event loop until the program ends it; false if it did not within the limit.
+bool RunUntilQuit()
+{
+    QTimer limit;
+    bool bTimedOut = false;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&bTimedOut] {
+        bTimedOut = true;
+        QCoreApplication::quit();
+    });
+    limit.start(10000);
+    QApplication::exec();
+    return !bTimedOut;
+}
+
+} // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterTestResources(); }
+    void cleanup()
+    {
+        platform::SetMediaFrameworkCheck({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void showsOnlyTheSheet()
+    {
+        platform::CMessageBoxRecorder boxes;
+        CWizardApp app;
+        QVERIFY(app.InitInstance());
+        CMainFrame* pFrame = TheFrame();
+        QWidget* pSheet = pFrame->m_pSheet->GetSafeHwnd();
+
+        QCOMPARE(VisibleTopLevels(), QList<QWidget*>{pSheet});
+        QVERIFY(!pFrame->GetSafeHwnd()->isVisible());
+        QVERIFY(pSheet->windowTitle().startsWith(QStringLiteral("Zeltafinder   ")));
+        QVERIFY(pSheet->windowTitle().size() > QStringLiteral("Zeltafinder   ").size());
+        const Qt::WindowFlags flags = pSheet->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(pSheet->findChildren<QDialogButtonBox*>().isEmpty());
+        for (QPushButton* pButton : pSheet->findChildren<QPushButton*>())
+            QVERIFY(!QStringList({"OK", "Cancel", "Abbrechen", "Apply", "Übernehmen", "Help", "Hilfe"}).contains(pButton->text()));
+        QCOMPARE(pFrame->m_pSheet->GetActiveIndex(), 0);
+        // The frame keeps its menu, never shown.
+        QCOMPARE(pFrame->GetFrameWindow()->menuBar()->actions().size(), 2);
+
+        pSheet->close();
+        QVERIFY(RunUntilQuit());
+    }
+
+    void messageBoxesAreOwnedByTheSheet()
+    {
+        platform::CMessageBoxRecorder boxes;
+        CWizardApp app;
+        QVERIFY(app.InitInstance());
+        CMainDialog* pSheet = TheFrame()->m_pSheet;
+        pSheet->SetActivePage(1); // refused: no card tested
+        Settle();
+        QCOMPARE(boxes.m_boxes.size(), size_t{1});
+        QCOMPARE(boxes.m_boxes[0].pOwner.data(), pSheet->GetSafeHwnd());
+        pSheet->GetSafeHwnd()->close();
+        QVERIFY(RunUntilQuit());
+    }
+
+    void closingTheSheetOnAnyPageEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("nPage");
+        for (int nPage = 0; nPage < 4; ++nPage)
+            QTest::addRow("page %d", nPage) << nPage;
+    }
+
+    void closingTheSheetOnAnyPageEndsTheProgram()
+    {
+        QFETCH(int, nPage);
+        platform::CMessageBoxRecorder boxes;
+        CWizardApp app;
+        QVERIFY(app.InitInstance());
+        CMainFrame* pFrame = TheFrame();
+        CMainDialog* pSheet = pFrame->m_pSheet;
+        pSheet->m_bAdapterTested = true;
+        pSheet->m_bChannelFound = true;
+        pFrame->m_pageScan.m_nChannels = 1;
+        QVERIFY(pSheet->SetActivePage(nPage));
+
+        const QPointer<CMainFrame> pFrameAlive(pFrame);
+        const QPointer<CMainDialog> pSheetAlive(pSheet);
+        const QPointer<QWidget> pWindowAlive(pSheet->GetSafeHwnd());
+        const QPointer<CScanPage> pPageAlive(&pFrame->m_pageScan);
+        QTimer::singleShot(0, pSheet->GetSafeHwnd(), [pSheet] { pSheet->GetSafeHwnd()->close(); });
+        QVERIFY(RunUntilQuit());
+
+        QVERIFY(!pWindowAlive);
+        QVERIFY(!pSheetAlive);
+        QVERIFY(!pFrameAlive);
+        QVERIFY(!pPageAlive);
+        QVERIFY(!app.m_pMainWnd);
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
+    void failedMediaFrameworkShowsOneBoxAndNoWindow()
+    {
+        platform::CMessageBoxRecorder boxes;
+        platform::SetMediaFrameworkCheck([] { return false; });
+        CWizardApp app;
+        QVERIFY(!app.InitInstance());
+        QCOMPARE(boxes.m_boxes.size(), size_t{1});
+        QCOMPARE(boxes.m_boxes[0].nType, platform::MB_OK);
+        QCOMPARE(boxes.m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
+        QCOMPARE(boxes.m_boxes[0].strText, platform::AfxLoadString(100));
+        QVERIFY(!boxes.m_boxes[0].strText.isEmpty());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(!app.m_pMainWnd);
+    }
+};
+
+ZF_TEST_MAIN(TestApp)
+#include "tst_app.moc"
