@@ -12,6 +12,8 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -153,6 +155,15 @@ QRect CDialogBuilder::ControlRect(const DialogControl& ctl, const QWidget* pCont
     // A drop-down list's height includes its opened list; the closed field is as high as the style makes it.
     if (ctl.kind == ControlKind::ComboBox)
         rect.setHeight(pControl->sizeHint().height());
+    // A text drawn in a wider font than the template was made for grows rather than lose its end:
+    // a one-line label to the right, a wrapping text downwards.
+    if (ctl.kind == ControlKind::Static && !ctl.strText.isEmpty()) {
+        const QFontMetrics metrics(pControl->font());
+        if (rect.height() < 2 * metrics.height())
+            rect.setWidth(std::max(rect.width(), metrics.horizontalAdvance(ctl.strText)));
+        else if (pControl->hasHeightForWidth())
+            rect.setHeight(std::max(rect.height(), pControl->heightForWidth(rect.width())));
+    }
     return rect;
 }
 

@@ -15,6 +15,8 @@ CMessageBoxRecorder::~CMessageBoxRecorder()
 int CMessageBoxRecorder::Show(QWidget* pOwner, const QString& strCaption, const QString& strText, UINT nType)
 {
     m_boxes.push_back({pOwner, strCaption, strText, nType});
+    if (m_onShow)
+        m_onShow(m_boxes.back());
     return IDOK;
 }
 

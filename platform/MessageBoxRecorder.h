@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -26,6 +27,8 @@ public:
     int Show(QWidget* pOwner, const QString& strCaption, const QString& strText, UINT nType) override;
 
     std::vector<Box> m_boxes;
+    // Called as each box appears, while the code that showed it waits for the answer.
+    std::function<void(const Box&)> m_onShow;
 
 private:
     IMessageBoxService* m_pPrevious;

@@ -1,5 +1,6 @@
 // The whole program from its application object: what the user sees first,
 // the failed start, and the end from any page.
+#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -64,6 +65,7 @@ private slots:
 
     void showsOnlyTheSheet()
     {
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         CWizardApp app;
         QVERIFY(app.InitInstance());
@@ -91,6 +93,7 @@ private slots:
 
     void messageBoxesAreOwnedByTheSheet()
     {
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         CWizardApp app;
         QVERIFY(app.InitInstance());
@@ -113,6 +116,7 @@ private slots:
     void closingTheSheetOnAnyPageEndsTheProgram()
     {
         QFETCH(int, nPage);
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         CWizardApp app;
         QVERIFY(app.InitInstance());
@@ -140,6 +144,7 @@ private slots:
 
     void failedMediaFrameworkShowsOneBoxAndNoWindow()
     {
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         platform::SetMediaFrameworkCheck([] { return false; });
         CWizardApp app;

@@ -1,4 +1,5 @@
 // The sheet's page protocol: refusals, the ways of changing pages, moving.
+#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
 #include "platform/MessageBoxRecorder.h"
@@ -34,6 +35,7 @@ private slots:
 
     void startsOnTheFirstPageWithFlagsClear()
     {
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         QVERIFY(fixture.Window()->isVisible());
@@ -86,6 +88,7 @@ private slots:
         QFETCH(QStringList, warnings);
         QFETCH(int, nFinalPage);
 
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
@@ -131,6 +134,7 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QStringList, warnings);
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
@@ -154,6 +158,7 @@ private slots:
 
     void keyboardMovesToAPageThatAccepts()
     {
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
@@ -175,6 +180,7 @@ private slots:
     void postedChangeOutsideThePagesChangesNothing()
     {
         QFETCH(int, nPage);
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
@@ -200,6 +206,7 @@ private slots:
     {
         QFETCH(int, nPage);
         QFETCH(bool, bRepainted);
+        FakeMachine machine;
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();

@@ -16,7 +16,6 @@
 namespace {
 constexpr int kMinCableLength = 200;
 constexpr int kMaxCableLength = 2000;
-constexpr platform::BYTE kNoSystemBattery = 128;
 } // namespace
 
 CSettingsPage::CSettingsPage()
@@ -122,7 +121,7 @@ bool CSettingsPage::PassesPowerTest()
             platform::MB_ICONWARNING);
         return false;
     }
-    if (!(status.BatteryFlag & kNoSystemBattery)) {
+    if (!(status.BatteryFlag & platform::BATTERY_FLAG_NO_BATTERY)) {
         platform::AfxMessageBox(QStringLiteral("Beim Laden des Akkus entstehen Leitungsreflexionen, die einen "
                                                "Empfang unmöglich machen. Bitte entfernen Sie den Akku."),
                                 platform::MB_ICONWARNING);

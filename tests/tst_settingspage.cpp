@@ -1,0 +1,355 @@
+// The settings page in a real sheet, on fake network and power data.
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+
+#include "platform/MessageBoxRecorder.h"
+#include "platform/UpDownControl.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using platform::IP_ADAPTER_ADDRESSES;
+using platform::IP_ADAPTER_INFO;
+
+namespace {
+
+const QString kLinkWarning = QStringLiteral(
+    "Die Netzwerkkarte scheint mit einem Netzwerkgerät verbunden zu sein.\n\nBitte stellen Sie sicher, dass das "
+    "Netzwerkkabel ein offenes Ende hat und um das Stromkabel gewickelt ist.");
+const QString kCableWarning =
+    QStringLiteral("Bitte stellen Sie sicher, dass das Netzwerkkabel um das Stromkabel gewickelt ist.");
+const QString kBatteryWarning = QStringLiteral("Beim Laden des Akkus entstehen Leitungsreflexionen, die einen "
+                                               "Empfang unmöglich machen. Bitte entfernen Sie den Akku.");
+const QString kPassed = QStringLiteral("Bestanden");
+const QString kNoCard = QStringLiteral("Keine Netzwerkkarte gefunden.");
+
+const IP_ADAPTER_INFO kCard{"enp3s0", "Intel Corporation I210 Gigabit Network Connection",
+                            platform::MIB_IF_TYPE_ETHERNET};
+
+// How the machine looks when "Testen" is pressed.
+enum class Machine {
+    LinkUp,
+    OnBattery,
+    MainsWithBattery,
+    MainsWithoutBattery,
+    PowerNotAvailable,
+    PowerCallFails,
+    AddressCallMissingLinkUp,
+    AddressCallFailsLinkUp,
+    CardGoneLinkUp,
+    NoMatchingAddressRecord,
+    AdapterListFailsAtTest,
+    LinkDormant,
+    OnlyFirstAddressRecordCounts,
+};
+
+void Prepare(FakeMachine& machine, Machine situation)
+{
+    machine.m_pAdapters->SetAddresses({{kCard.AdapterName, platform::IfOperStatusDown}});
+    const std::vector<IP_ADAPTER_ADDRESSES> linkUp{{kCard.AdapterName, platform::IfOperStatusUp}};
+    switch (situation) {
+    case Machine::LinkUp:
+        machine.m_pAdapters->SetAddresses(linkUp);
+        break;
+    case Machine::OnBattery:
+        machine.m_pPower->SetStatus(0, platform::BATTERY_FLAG_HIGH);
+        break;
+    case Machine::MainsWithBattery:
+        machine.m_pPower->SetStatus(1, platform::BATTERY_FLAG_HIGH | platform::BATTERY_FLAG_CHARGING);
+        break;
+    case Machine::MainsWithoutBattery:
+        machine.m_pPower->SetStatus(1, platform::BATTERY_FLAG_NO_BATTERY);
+        break;
+    case Machine::PowerNotAvailable:
+        machine.m_pPower->SetStatus(255, 255);
+        break;
+    case Machine::PowerCallFails:
+        machine.m_pPower->SetStatus(0, platform::BATTERY_FLAG_HIGH);
+        machine.m_pPower->SetFails(true);
+        break;
+    case Machine::AddressCallMissingLinkUp:
+        machine.m_pAdapters->SetAddresses(linkUp);
+        machine.m_pAdapters->SetHasAdaptersAddresses(false);
+        break;
+    case Machine::AddressCallFailsLinkUp:
+        machine.m_pAdapters->SetAddresses(linkUp);
+        machine.m_pAdapters->SetAdaptersAddressesFails(true);
+        break;
+    case Machine::CardGoneLinkUp:
+        machine.m_pAdapters->SetAddresses(linkUp);
+        machine.m_pAdapters->SetAdapters({});
+        break;
+    case Machine::NoMatchingAddressRecord:
+        machine.m_pAdapters->SetAddresses({{"enp4s0", platform::IfOperStatusUp}});
+        break;
+    case Machine::AdapterListFailsAtTest:
+        machine.m_pAdapters->SetAddresses(linkUp);
+        machine.m_pAdapters->SetAdaptersInfoFails(true);
+        break;
+    case Machine::LinkDormant:
+        machine.m_pAdapters->SetAddresses({{kCard.AdapterName, platform::IfOperStatusDormant}});
+        break;
+    case Machine::OnlyFirstAddressRecordCounts:
+        machine.m_pAdapters->SetAddresses(
+            {{kCard.AdapterName, platform::IfOperStatusDown}, {kCard.AdapterName, platform::IfOperStatusUp}});
+        break;
+    }
+}
+
+QPushButton* TestButton(CSettingsPage& page)
+{
+    return qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_TEST));
+}
+
+QLineEdit* LengthEdit(CSettingsPage& page)
+{
+    return qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_CABLE_LENGTH));
+}
+
+QComboBox* AdapterList(CSettingsPage& page)
+{
+    return qobject_cast<QComboBox*>(page.GetDlgItem(res::IDC_ADAPTER));
+}
+
+QStringList Items(QComboBox* pCombo)
+{
+    QStringList items;
+    for (int i = 0; i < pCombo->count(); ++i)
+        items << pCombo->itemText(i);
+    return items;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Machine)
+
+class TestSettingsPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterTestResources(); }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void receptionTest_data()
+    {
+        QTest::addColumn<Machine>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<platform::UINT>("nIcon");
+        QTest::addColumn<bool>("bTested");
+        const platform::UINT warn = platform::MB_ICONWARNING;
+        const platform::UINT info = platform::MB_ICONINFORMATION;
+        QTest::newRow("link up") << Machine::LinkUp << kLinkWarning << warn << false;
+        QTest::newRow("no link, on battery") << Machine::OnBattery << kCableWarning << warn << false;
+        QTest::newRow("mains with battery") << Machine::MainsWithBattery << kBatteryWarning << warn << false;
+        QTest::newRow("mains without battery") << Machine::MainsWithoutBattery << kPassed << info << true;
+        QTest::newRow("power status not available") << Machine::PowerNotAvailable << kPassed << info << true;
+        QTest::newRow("power call fails") << Machine::PowerCallFails << kPassed << info << true;
+        QTest::newRow("address call missing, link up") << Machine::AddressCallMissingLinkUp << kPassed << info
+                                                       << true;
+        QTest::newRow("address call fails, link up") << Machine::AddressCallFailsLinkUp << kPassed << info << true;
+        QTest::newRow("selected card gone at test time") << Machine::CardGoneLinkUp << kPassed << info << true;
+        QTest::newRow("no matching address record") << Machine::NoMatchingAddressRecord << kPassed << info << true;
+        QTest::newRow("adapter list fails at test time") << Machine::AdapterListFailsAtTest << kPassed << info
+                                                         << true;
+        QTest::newRow("link dormant") << Machine::LinkDormant << kPassed << info << true;
+        QTest::newRow("only the first address record counts") << Machine::OnlyFirstAddressRecordCounts << kPassed
+                                                               << info << true;
+    }
+
+    void receptionTest()
+    {
+        QFETCH(Machine, situation);
+        QFETCH(QString, message);
+        QFETCH(platform::UINT, nIcon);
+        QFETCH(bool, bTested);
+        FakeMachine machine;
+        machine.m_pAdapters->SetAdapters({kCard});
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        Prepare(machine, situation);
+
+        QTest::mouseClick(TestButton(page), Qt::LeftButton);
+
+        QCOMPARE(BoxTexts(boxes), QStringList{message});
+        QCOMPARE(boxes.m_boxes[0].nType, nIcon);
+        QCOMPARE(boxes.m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
+        QCOMPARE(fixture.Sheet()->m_bAdapterTested, bTested);
+    }
+
+    void failedTestKeepsAnEarlierPassAndSelectionChangeClearsIt()
+    {
+        FakeMachine machine;
+        const IP_ADAPTER_INFO second{"enp4s0", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET};
+        machine.m_pAdapters->SetAdapters({kCard, second});
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+
+        TestButton(page)->click();
+        QVERIFY(fixture.Sheet()->m_bAdapterTested);
+        machine.m_pAdapters->SetAddresses({{kCard.AdapterName, platform::IfOperStatusUp}});
+        TestButton(page)->click();
+        QCOMPARE(BoxTexts(boxes), QStringList({kPassed, kLinkWarning}));
+        QVERIFY(fixture.Sheet()->m_bAdapterTested);
+
+        QTest::keyClick(AdapterList(page), Qt::Key_Down); // the user picks the second card
+        QCOMPARE(AdapterList(page)->currentIndex(), 1);
+        QVERIFY(!fixture.Sheet()->m_bAdapterTested);
+    }
+
+    void listsWiredCardsInSystemOrder()
+    {
+        FakeMachine machine;
+        machine.m_pAdapters->SetAdapters({
+            {"lo", "lo", platform::MIB_IF_TYPE_LOOPBACK},
+            {"enp4s0", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET},
+            {"ppp0", "Einwahlverbindung", platform::MIB_IF_TYPE_PPP},
+            {"wlp2s0", "Intel Wi-Fi 6 AX200", platform::IF_TYPE_IEEE80211},
+            kCard,
+        });
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+
+        QCOMPARE(Items(AdapterList(page)),
+                 QStringList({"Realtek RTL8111", QString::fromStdString(kCard.Description)}));
+        QCOMPARE(AdapterList(page)->currentIndex(), 0);
+        QVERIFY(TestButton(page)->isEnabled());
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
+    void withoutAWiredCardTheTestStaysOff_data()
+    {
+        QTest::addColumn<bool>("bListFails");
+        QTest::newRow("only a wireless card") << false;
+        QTest::newRow("adapter list unavailable") << true;
+    }
+
+    void withoutAWiredCardTheTestStaysOff()
+    {
+        QFETCH(bool, bListFails);
+        FakeMachine machine;
+        machine.m_pAdapters->SetAdapters({{"wlp2s0", "Intel Wi-Fi 6 AX200", platform::IF_TYPE_IEEE80211}});
+        machine.m_pAdapters->SetAdaptersInfoFails(bListFails);
+        platform::CMessageBoxRecorder boxes;
+        bool bSheetVisibleAtBox = true;
+        boxes.m_onShow = [&bSheetVisibleAtBox](const platform::CMessageBoxRecorder::Box&) {
+            bSheetVisibleAtBox = false;
+            for (QWidget* pWidget : QApplication::topLevelWidgets())
+                bSheetVisibleAtBox = bSheetVisibleAtBox || pWidget->isVisible();
+        };
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+
+        QCOMPARE(BoxTexts(boxes), QStringList{kNoCard});
+        QCOMPARE(boxes.m_boxes[0].nType, platform::MB_ICONERROR);
+        QVERIFY(!bSheetVisibleAtBox);
+        QVERIFY(fixture.Window()->isVisible());
+        QCOMPARE(AdapterList(page)->count(), 0);
+        QVERIFY(!TestButton(page)->isEnabled());
+        // Coming back to the page does not list the cards again.
+        fixture.Sheet()->m_bChannelFound = true;
+        fixture.Sheet()->SetActivePage(2);
+        fixture.Sheet()->SetActivePage(0);
+        QCOMPARE(boxes.m_boxes.size(), size_t{1});
+        QVERIFY(!TestButton(page)->isEnabled());
+    }
+
+    void cableLengthOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("bLeaves");
+        QTest::addColumn<int>("nStored");
+        QTest::addColumn<QString>("shownAgain");
+        QTest::newRow("empty field") << "" << false << 401 << "";
+        QTest::newRow("beyond an int") << "99999999999" << false << 401 << "99999999999";
+        QTest::newRow("5000 by hand") << "5000" << true << 5000 << "5000";
+        QTest::newRow("150 by hand") << "150" << true << 150 << "150";
+        QTest::newRow("leading zeros") << "0450" << true << 450 << "450";
+    }
+
+    void cableLengthOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, bLeaves);
+        QFETCH(int, nStored);
+        QFETCH(QString, shownAgain);
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        fixture.Sheet()->m_bChannelFound = true; // the play page would open
+        QVERIFY(fixture.Activate());
+        QCOMPARE(LengthEdit(page)->text(), QStringLiteral("401"));
+        LengthEdit(page)->setText(typed);
+
+        QTest::mouseClick(fixture.Sheet()->GetTabControl(), Qt::LeftButton, {},
+                          fixture.Sheet()->GetTabControl()->tabRect(2).center());
+        Settle();
+
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), bLeaves ? 2 : 0);
+        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), bLeaves ? 2 : 0);
+        QCOMPARE(page.m_nCableLength, nStored);
+        if (bLeaves) {
+            QVERIFY(boxes.m_boxes.empty());
+            QVERIFY(fixture.Sheet()->SetActivePage(0));
+        } else {
+            QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
+            QVERIFY(LengthEdit(page)->hasFocus());
+            QCOMPARE(LengthEdit(page)->selectedText(), typed);
+        }
+        QCOMPARE(LengthEdit(page)->text(), shownAgain);
+    }
+
+    void arrowsStepTheLengthWithinItsRange_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("up arrow") << "401" << "up button" << "402";
+        QTest::newRow("down arrow") << "401" << "down button" << "400";
+        QTest::newRow("Up key in the field") << "401" << "Up key" << "402";
+        QTest::newRow("Down key in the field") << "401" << "Down key" << "400";
+        QTest::newRow("no wrap at the top") << "2000" << "up button" << "2000";
+        QTest::newRow("no wrap at the bottom") << "200" << "Down key" << "200";
+        QTest::newRow("thousands without grouping") << "999" << "up button" << "1000";
+        QTest::newRow("typed value beyond the range is brought in") << "5000" << "down button" << "2000";
+    }
+
+    void arrowsStepTheLengthWithinItsRange()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        auto* pUpDown = qobject_cast<platform::CUpDownControl*>(page.GetDlgItem(res::IDC_CABLE_SPIN));
+        QVERIFY(pUpDown);
+        QCOMPARE(pUpDown->GetLower(), 200);
+        QCOMPARE(pUpDown->GetUpper(), 2000);
+        QCOMPARE(pUpDown->GetBuddy(), LengthEdit(page));
+        LengthEdit(page)->setText(start);
+
+        const QList<QToolButton*> arrows = pUpDown->findChildren<QToolButton*>();
+        QCOMPARE(arrows.size(), 2);
+        if (how == "up button")
+            QTest::mouseClick(arrows[0], Qt::LeftButton);
+        else if (how == "down button")
+            QTest::mouseClick(arrows[1], Qt::LeftButton);
+        else
+            QTest::keyClick(LengthEdit(page), how == "Up key" ? Qt::Key_Up : Qt::Key_Down);
+
+        QCOMPARE(LengthEdit(page)->text(), expected);
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settingspage.moc"
