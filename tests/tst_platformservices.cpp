@@ -1,0 +1,137 @@
+// Window timers, the random generator and the real message boxes.
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+
+#include "platform/MessageBox.h"
+#include "platform/RandomGenerator.h"
+#include "platform/Wnd.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class TimerWindow : public platform::CWnd {
+public:
+    std::vector<platform::UINT_PTR> m_ticks;
+
+protected:
+    void OnTimer(platform::UINT_PTR nIDEvent) override { m_ticks.push_back(nIDEvent); }
+};
+
+// Closes the next real message box once it is modal, noting what it showed.
+struct BoxCloser {
+    BoxCloser()
+    {
+        QTimer::singleShot(0, [this] { CloseWhenShown(); });
+    }
+    void CloseWhenShown()
+    {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!pBox) {
+            QTimer::singleShot(10, [this] { CloseWhenShown(); });
+            return;
+        }
+        icon = pBox->icon();
+        caption = pBox->windowTitle();
+        text = pBox->text();
+        pParent = pBox->parentWidget();
+        pBox->button(QMessageBox::Ok)->click();
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QWidget* pParent = nullptr;
+};
+
+} // namespace
+
+class TestPlatformServices : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterTestResources(); }
+
+    void timersRunByIdAndRestart()
+    {
+        QWidget window;
+        TimerWindow wnd;
+        QCOMPARE(wnd.SetTimer(42, 10), platform::UINT_PTR{0}); // no window yet
+        wnd.Attach(&window);
+        QCOMPARE(wnd.SetTimer(42, 10), platform::UINT_PTR{42});
+        QCOMPARE(wnd.SetTimer(1, 5000), platform::UINT_PTR{1});
+        QTRY_VERIFY(wnd.m_ticks.size() >= 2);
+        QVERIFY(std::all_of(wnd.m_ticks.begin(), wnd.m_ticks.end(), [](auto id) { return id == 42; }));
+
+        QVERIFY(wnd.KillTimer(42));
+        QVERIFY(!wnd.KillTimer(42));
+        wnd.m_ticks.clear();
+        QTest::qWait(50);
+        QVERIFY(wnd.m_ticks.empty());
+        // Setting a running id again starts its period anew, with the new period.
+        QCOMPARE(wnd.SetTimer(1, 10), platform::UINT_PTR{1});
+        QTRY_VERIFY(!wnd.m_ticks.empty());
+        QCOMPARE(wnd.m_ticks.front(), platform::UINT_PTR{1});
+    }
+
+    void timersGoWithTheirWindow()
+    {
+        auto* pWindow = new QWidget;
+        TimerWindow wnd;
+        wnd.Attach(pWindow);
+        wnd.SetTimer(42, 10);
+        delete pWindow;
+        QTest::qWait(40);
+        QVERIFY(wnd.m_ticks.empty());
+        QVERIFY(!wnd.KillTimer(42));
+    }
+
+    void randomGeneratorGivesTheKnownSequence()
+    {
+        platform::CRandomGenerator generator;
+        const std::vector<int> first = {generator.Next(), generator.Next(), generator.Next(), generator.Next(),
+                                        generator.Next()};
+        QCOMPARE(first, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+        // The program's generator is one state shared by every caller.
+        platform::CRandomGenerator copy = platform::GetRandomGenerator();
+        QCOMPARE(platform::rand(), copy.Next());
+        QCOMPARE(platform::rand(), copy.Next());
+    }
+
+    void realMessageBoxesShowCaptionAndIcon_data()
+    {
+        QTest::addColumn<platform::UINT>("nType");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("OK without icon: exclamation") << platform::MB_OK << int(QMessageBox::Warning);
+        QTest::newRow("warning") << platform::MB_ICONWARNING << int(QMessageBox::Warning);
+        QTest::newRow("error") << platform::MB_ICONERROR << int(QMessageBox::Critical);
+        QTest::newRow("information") << platform::MB_ICONINFORMATION << int(QMessageBox::Information);
+    }
+
+    void realMessageBoxesShowCaptionAndIcon()
+    {
+        QFETCH(platform::UINT, nType);
+        QFETCH(int, icon);
+        BoxCloser closer;
+        QCOMPARE(platform::AfxMessageBox(QStringLiteral("Hallo"), nType), platform::IDOK);
+        QCOMPARE(int(closer.icon), icon);
+        QCOMPARE(closer.caption, QStringLiteral("Zeltafinder"));
+        QCOMPARE(closer.text, QStringLiteral("Hallo"));
+    }
+
+    void realMessageBoxIsModalToTheVisibleSheet()
+    {
+        FakeMachine machine;
+        SheetFixture fixture;
+        BoxCloser closer;
+        fixture.Sheet()->SetActivePage(1); // refused with a real box
+        QCOMPARE(closer.pParent, fixture.Window());
+        Settle();
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TestPlatformServices)
+#include "tst_platformservices.moc"
