@@ -85,7 +85,8 @@ void CUpDownControl::Step(int nDelta)
 
 bool CUpDownControl::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pWatched == m_pBuddy && pEvent->type() == QEvent::KeyPress) {
+    // The event type first: the buddy also sends events while it is being destroyed.
+    if (pEvent->type() == QEvent::KeyPress && pWatched == m_pBuddy) {
         const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
         if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
             Step(nKey == Qt::Key_Up ? +1 : -1);
