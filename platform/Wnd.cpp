@@ -132,7 +132,11 @@ QString CWnd::GetWindowText() const
 
 QRect CWnd::GetClientRect() const
 {
-    return m_hWnd ? m_hWnd->rect() : QRect();
+    if (!m_hWnd)
+        return {};
+    // A window smaller than its frame has an empty client area, not a negative one.
+    const QRect rcContents = m_hWnd->contentsRect();
+    return QRect(rcContents.topLeft(), rcContents.size().expandedTo(QSize(0, 0)));
 }
 
 void CWnd::Invalidate()
@@ -188,6 +192,11 @@ void CWnd::OnClose()
 bool CWnd::WindowProc(QEvent*)
 {
     return false;
+}
+
+bool CWnd::Default(QEvent* pEvent)
+{
+    return m_hWnd && static_cast<QObject*>(m_hWnd)->event(pEvent);
 }
 
 void CWnd::OnDestroy()

@@ -48,6 +48,7 @@ public:
     bool IsWindowEnabled() const;
     void SetWindowText(const QString& strText);
     QString GetWindowText() const;
+    // The area inside the window's frame, in the window's coordinates.
     QRect GetClientRect() const;
     void Invalidate();
 
@@ -65,6 +66,8 @@ protected:
     virtual void OnTimer(UINT_PTR nIDEvent);
     // Events of a subclassed window; true when handled (the control's own handling is skipped).
     virtual bool WindowProc(QEvent* pEvent);
+    // The control's own handling of an event, for a WindowProc that adds to it.
+    bool Default(QEvent* pEvent);
     // The window is going away; the object stays.
     virtual void OnDestroy();
     // The window is gone; the last thing that happens to it, so an object may delete itself here.
