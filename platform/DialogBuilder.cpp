@@ -137,8 +137,7 @@ QWidget* CDialogBuilder::CreateControl(const DialogControl& ctl, QWidget* pDialo
     case ControlKind::ComboBox:
         return new QComboBox(pDialog); // a list the user cannot type into, kept in insertion order
     case ControlKind::UpDown:
-        return new CUpDownControl(Has(ctl.style, UDS_SETBUDDYINT), Has(ctl.style, UDS_ARROWKEYS),
-                                  Has(ctl.style, UDS_WRAP), pDialog);
+        return new CUpDownControl(Has(ctl.style, UDS_SETBUDDYINT), Has(ctl.style, UDS_ARROWKEYS), pDialog);
     case ControlKind::PushButton:
         return new QPushButton(ctl.strText, pDialog);
     case ControlKind::Trackbar:
@@ -169,26 +168,37 @@ QRect CDialogBuilder::ControlRect(const DialogControl& ctl, const QWidget* pCont
 
 void CDialogBuilder::NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets)
 {
-    // A static text right before a field is its label; a slider's caption stands right below it.
     for (size_t i = 0; i < widgets.size(); ++i) {
         const DialogControl& ctl = dlg.controls[i];
         QString strName = ctl.strAccessibleName.isEmpty() ? WithoutMnemonic(ctl.strText) : ctl.strAccessibleName;
-        if (TakesLabel(ctl.kind) && strName.isEmpty()) {
-            size_t nLabel = i;
-            if (ctl.kind == ControlKind::Trackbar)
-                nLabel = i + 1;
-            else if (ctl.kind == ControlKind::UpDown && i > 0 && dlg.controls[i - 1].kind == ControlKind::Edit)
-                nLabel = i - 2; // the arrows share their buddy's label
-            else
-                nLabel = i - 1;
-            if (nLabel < widgets.size() && dlg.controls[nLabel].kind == ControlKind::Static) {
-                strName = WithoutMnemonic(dlg.controls[nLabel].strText);
-                if (auto* pLabel = qobject_cast<QLabel*>(widgets[nLabel]); pLabel && ctl.kind != ControlKind::Trackbar)
+        if (strName.isEmpty() && TakesLabel(ctl.kind)) {
+            if (const std::optional<size_t> nLabel = LabelOf(dlg, i)) {
+                strName = WithoutMnemonic(dlg.controls[*nLabel].strText);
+                if (auto* pLabel = qobject_cast<QLabel*>(widgets[*nLabel]); pLabel && ctl.kind != ControlKind::Trackbar)
                     pLabel->setBuddy(widgets[i]);
             }
         }
         widgets[i]->setAccessibleName(strName);
     }
+}
+
+std::optional<size_t> CDialogBuilder::LabelOf(const DialogTemplate& dlg, size_t nControl)
+{
+    // A static text right before a field is its label; a slider's caption stands right below it;
+    // the arrows beside an edit share the edit's label.
+    const std::vector<DialogControl>& controls = dlg.controls;
+    size_t nLabel = nControl + 1;
+    if (controls[nControl].kind != ControlKind::Trackbar) {
+        const bool bBesideEdit = controls[nControl].kind == ControlKind::UpDown && nControl > 0
+            && controls[nControl - 1].kind == ControlKind::Edit;
+        const size_t nBack = bBesideEdit ? 2 : 1;
+        if (nControl < nBack)
+            return std::nullopt;
+        nLabel = nControl - nBack;
+    }
+    if (nLabel >= controls.size() || controls[nLabel].kind != ControlKind::Static)
+        return std::nullopt;
+    return nLabel;
 }
 
 } // namespace platform

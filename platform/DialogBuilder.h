@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -27,6 +29,7 @@ private:
     QWidget* CreateControl(const DialogControl& ctl, QWidget* pDialog) const;
     QRect ControlRect(const DialogControl& ctl, const QWidget* pControl) const;
     static void NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets);
+    static std::optional<size_t> LabelOf(const DialogTemplate& dlg, size_t nControl);
 
     QSize m_baseUnits;
 };

@@ -39,9 +39,8 @@ constexpr UINT ES_AUTOHSCROLL = 1u << 12;
 constexpr UINT CBS_DROPDOWNLIST = 1u << 13; // never sorted: there is no sort style
 constexpr UINT UDS_SETBUDDYINT = 1u << 14;
 constexpr UINT UDS_ARROWKEYS = 1u << 15;
-constexpr UINT UDS_WRAP = 1u << 16;
-constexpr UINT TBS_AUTOTICKS = 1u << 17;
-constexpr UINT TBS_TOP = 1u << 18;
+constexpr UINT TBS_AUTOTICKS = 1u << 16;
+constexpr UINT TBS_TOP = 1u << 17;
 
 // Dialog styles.
 constexpr UINT DS_SETFONT = 1u << 0;

@@ -47,7 +47,6 @@ bool CPropertySheet::Create()
                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                              | Qt::WindowContextHelpButtonHint);
     pWindow->setWindowTitle(m_strCaption);
-    pWindow->setWindowIcon(QGuiApplication::windowIcon());
 
     const CDialogBuilder builder(pWindow->font());
     const int nMargin = builder.MapDialogRect(7, 7, 0, 0).x();
@@ -82,8 +81,6 @@ bool CPropertySheet::Create()
         m_pTabBar->setCurrentIndex(static_cast<int>(m_nStartPage));
     }
     SetActivePage(static_cast<int>(m_nStartPage));
-    if (!GetSafeHwnd()) // a page may have ended the sheet while it was built
-        return false;
     pWindow->adjustSize();
     CentreOnScreen(pWindow);
     pWindow->show();

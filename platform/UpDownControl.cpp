@@ -23,11 +23,10 @@ QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* pParent)
 }
 } // namespace
 
-CUpDownControl::CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, bool bWrap, QWidget* pParent)
+CUpDownControl::CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, QWidget* pParent)
     : QWidget(pParent)
     , m_bSetBuddyInt(bSetBuddyInt)
     , m_bArrowKeys(bArrowKeys)
-    , m_bWrap(bWrap)
     , m_pUp(MakeArrow(Qt::UpArrow, this))
     , m_pDown(MakeArrow(Qt::DownArrow, this))
 {
@@ -73,12 +72,7 @@ void CUpDownControl::SetBuddy(QLineEdit* pBuddy)
 
 void CUpDownControl::Step(int nDelta)
 {
-    int nPos = GetPos() + nDelta;
-    if (m_bWrap && nPos > std::max(m_nLower, m_nUpper))
-        nPos = std::min(m_nLower, m_nUpper);
-    else if (m_bWrap && nPos < std::min(m_nLower, m_nUpper))
-        nPos = std::max(m_nLower, m_nUpper);
-    m_nPos = Clamp(nPos);
+    m_nPos = Clamp(GetPos() + nDelta);
     ShowInBuddy();
     emit PositionChanged(m_nPos);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A stand-alone pair of arrows that steps a position within a range and shows
-// it in a buddy edit, as the settings dialog lays them out side by side.
+// A stand-alone pair of arrows that steps a position within a range, stopping
+// at its ends, and shows it in a buddy edit, as the settings dialog lays them out side by side.
 #include <QPointer>
 #include <QWidget>
 
@@ -12,7 +12,7 @@ namespace platform {
 class CUpDownControl : public QWidget {
     Q_OBJECT
 public:
-    CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, bool bWrap, QWidget* pParent);
+    CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, QWidget* pParent);
 
     void SetRange(int nLower, int nUpper);
     int GetLower() const { return m_nLower; }
@@ -36,7 +36,6 @@ private:
 
     const bool m_bSetBuddyInt;
     const bool m_bArrowKeys;
-    const bool m_bWrap;
     int m_nLower = 0;
     int m_nUpper = 100;
     int m_nPos = 0;

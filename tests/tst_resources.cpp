@@ -198,7 +198,7 @@ void TestResources::behaviourStyles_data()
     QTest::addColumn<UINT>("forbidden");
 
     QTest::newRow("cable length: digits only") << 130 << 1000 << (ES_NUMBER | WS_TABSTOP) << ES_READONLY;
-    QTest::newRow("cable arrows: no wrap") << 130 << 1001 << (UDS_SETBUDDYINT | UDS_ARROWKEYS) << UDS_WRAP;
+    QTest::newRow("cable arrows show their position in the field") << 130 << 1001 << (UDS_SETBUDDYINT | UDS_ARROWKEYS) << WS_DISABLED;
     QTest::newRow("adapter list") << 130 << 1003 << (CBS_DROPDOWNLIST | WS_TABSTOP) << WS_DISABLED;
     QTest::newRow("test button enabled") << 130 << 1002 << WS_TABSTOP << WS_DISABLED;
     QTest::newRow("chart") << 131 << 1004 << (SS_SUNKEN | SS_LEFTNOWORDWRAP) << WS_TABSTOP;
