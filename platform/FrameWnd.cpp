@@ -85,17 +85,9 @@ void CFrameWnd::OnSetFocus()
 
 bool CFrameWnd::WindowProc(QEvent* pEvent)
 {
-    switch (pEvent->type()) {
-    case QEvent::FocusIn:
+    if (pEvent->type() == QEvent::FocusIn)
         OnSetFocus();
-        return false;
-    case QEvent::Close:
-        pEvent->ignore();
-        QMetaObject::invokeMethod(this, &CFrameWnd::OnClose, Qt::QueuedConnection);
-        return true;
-    default:
-        return false;
-    }
+    return false;
 }
 
 void CFrameWnd::PostNcDestroy()

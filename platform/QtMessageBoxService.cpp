@@ -25,7 +25,6 @@ int CQtMessageBoxService::Show(QWidget* pOwner, const QString& strCaption, const
     // A box owned by a window that is not on the screen (yet) stands centred on its own.
     QWidget* pParent = pOwner && pOwner->isVisible() ? pOwner : nullptr;
     QMessageBox box(IconFor(nType), strCaption, strText, QMessageBox::Ok, pParent);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return IDOK;
 }
