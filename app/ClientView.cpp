@@ -1,6 +1,6 @@
 #include "app/ClientView.h"
 
-#include "platform/FrameWnd.h"
+#include "platform/win/FrameWnd.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 // The hidden frame's client area: an empty child that draws nothing.
-#include "platform/Wnd.h"
+#include "platform/win/Wnd.h"
 
 class CClientView : public platform::CWnd {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
-#include "app/MainDialog.h"
-#include "platform/WinApp.h"
+#include "pages/MainDialog.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 constexpr int AFX_IDW_PANE_FIRST = 59648;

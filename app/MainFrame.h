@@ -6,7 +6,7 @@
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
 #include "pages/settings/SettingsPage.h"
-#include "platform/FrameWnd.h"
+#include "platform/win/FrameWnd.h"
 
 class CMainDialog;
 

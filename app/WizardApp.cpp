@@ -1,9 +1,9 @@
 #include "app/WizardApp.h"
 
 #include "app/MainFrame.h"
-#include "platform/MediaFramework.h"
-#include "platform/MessageBox.h"
-#include "platform/ResourceRegistry.h"
+#include "platform/player/MediaFramework.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ResourceRegistry.h"
 #include "res/resource.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: checks the media framework and creates the hidden
 // frame, which in turn shows the sheet.
-#include "platform/WinApp.h"
+#include "platform/win/WinApp.h"
 
 class CWizardApp : public platform::CWinApp {
 public:

@@ -1,5 +1,5 @@
 #include "app/WizardApp.h"
-#include "platform/MediaFramework.h"
+#include "platform/player/MediaFramework.h"
 #include "res/Resources.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // against a chart that redraws its whole history on every paint.
 #include "pages/scan/FreqScanner.h"
 
-#include "platform/Wnd.h"
+#include "platform/win/Wnd.h"
 
 #include <benchmark/benchmark.h>
 

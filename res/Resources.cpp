@@ -3,7 +3,7 @@
 #include "res/Templates.h"
 #include "res/resource.h"
 
-#include "platform/ResourceRegistry.h"
+#include "platform/win/ResourceRegistry.h"
 
 // The icon's Qt resource lives in this static library; nothing would pull it in otherwise.
 static void InitResourceFile()

@@ -1,6 +1,6 @@
 #pragma once
 // The four pages' dialog templates, in dialog units.
-#include "platform/DialogTemplate.h"
+#include "platform/win/DialogTemplate.h"
 
 namespace res {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Resource and control ids of the program's templates, strings, menu, accelerators and icon.
-#include "platform/Types.h"
+#include "platform/base/Types.h"
 
 namespace res {
 

@@ -5,9 +5,9 @@
 #include "tests/support/TestMain.h"
 
 #include "app/WizardApp.h"
-#include "platform/MediaFramework.h"
-#include "platform/MessageBoxRecorder.h"
-#include "platform/ResourceRegistry.h"
+#include "platform/player/MediaFramework.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/ResourceRegistry.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 // Reading an int back from an edit field as the dialogs do.
 #include "tests/support/SheetFixture.h"
 
-#include "platform/DataExchange.h"
-#include "platform/MessageBoxRecorder.h"
-#include "platform/Wnd.h"
+#include "platform/win/DataExchange.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/Wnd.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // change behaviour, tab order and the names a screen reader hears.
 #include "tests/support/SheetFixture.h"
 
-#include "platform/DialogBuilder.h"
-#include "platform/ResourceRegistry.h"
-#include "platform/Wnd.h"
+#include "platform/win/DialogBuilder.h"
+#include "platform/win/ResourceRegistry.h"
+#include "platform/win/Wnd.h"
 #include "res/resource.h"
 
 #include <QComboBox>

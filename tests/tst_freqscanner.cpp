@@ -1,7 +1,7 @@
 // The signal chart: its strip pixel by pixel, the band answer, painting and resizing.
 #include "pages/scan/FreqScanner.h"
 
-#include "platform/Wnd.h"
+#include "platform/win/Wnd.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The network interface reader on made-up sysfs trees laid out as the kernel
 // lays them out: interface folders below their devices, linked from /sys/class/net.
-#include "platform/LinuxAdapterInfo.h"
-#include "platform/UdevHardwareDatabase.h"
+#include "platform/machine/LinuxAdapterInfo.h"
+#include "platform/machine/UdevHardwareDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The power status reader on made-up sysfs trees laid out as the kernel lays
 // them out: supply folders below their devices, linked from /sys/class/power_supply.
-#include "platform/LinuxPowerStatus.h"
+#include "platform/machine/LinuxPowerStatus.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
-#include "platform/MessageBox.h"
-#include "platform/RandomGenerator.h"
-#include "platform/Wnd.h"
+#include "platform/win/MessageBox.h"
+#include "platform/base/RandomGenerator.h"
+#include "platform/win/Wnd.h"
 
 #include <QApplication>
 #include <QMessageBox>

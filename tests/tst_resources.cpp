@@ -2,7 +2,7 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
-#include "platform/ResourceRegistry.h"
+#include "platform/win/ResourceRegistry.h"
 
 #include <QImage>
 #include <QtEndian>

@@ -2,8 +2,8 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
-#include "platform/MessageBoxRecorder.h"
-#include "platform/UpDownControl.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/UpDownControl.h"
 #include "res/resource.h"
 
 #include <QApplication>

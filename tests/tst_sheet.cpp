@@ -2,7 +2,7 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
-#include "platform/MessageBoxRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

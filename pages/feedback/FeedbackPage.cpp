@@ -1,8 +1,7 @@
 #include "pages/feedback/FeedbackPage.h"
 
-#include "app/MainDialog.h"
+#include "pages/MainDialog.h"
 #include "pages/scan/ScanPage.h"
-#include "platform/MessageBox.h"
 #include "res/resource.h"
 
 CFeedbackPage::CFeedbackPage()
@@ -19,13 +18,10 @@ bool CFeedbackPage::IsWithoutScanAttempt(int nChannels, int nGain, int nPhase)
 
 bool CFeedbackPage::OnSetActive()
 {
-    auto* pSheet = static_cast<CMainDialog*>(GetParent());
-    const auto* pScan = static_cast<const CScanPage*>(pSheet->GetPage(1));
-    if (IsWithoutScanAttempt(pScan->m_nChannels, pScan->m_nGain, pScan->m_nPhase)) {
-        platform::AfxMessageBox(QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten."),
-                                platform::MB_ICONWARNING);
-        pSheet->PostSetCurSel(1);
-        return true;
-    }
+    CMainDialog* pSheet = CMainDialog::Of(this);
+    const CScanPage* pScan = pSheet->GetScanPage();
+    if (IsWithoutScanAttempt(pScan->m_nChannels, pScan->m_nGain, pScan->m_nPhase))
+        return pSheet->RefuseActivation(
+            QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten."), 1);
     return CPropertyPage::OnSetActive();
 }

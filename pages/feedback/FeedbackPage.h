@@ -1,6 +1,6 @@
 #pragma once
 // Page 3, "Feedback": opens only after a scan attempt.
-#include "platform/PropertyPage.h"
+#include "platform/win/PropertyPage.h"
 
 class CFeedbackPage : public platform::CPropertyPage {
     Q_OBJECT

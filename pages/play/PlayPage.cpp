@@ -1,7 +1,6 @@
 #include "pages/play/PlayPage.h"
 
-#include "app/MainDialog.h"
-#include "platform/MessageBox.h"
+#include "pages/MainDialog.h"
 #include "res/resource.h"
 
 CPlayPage::CPlayPage()
@@ -13,16 +12,13 @@ CPlayPage::CPlayPage()
 
 bool CPlayPage::OnSetActive()
 {
-    auto* pSheet = static_cast<CMainDialog*>(GetParent());
-    if (!pSheet->m_bChannelFound) {
-        platform::AfxMessageBox(
+    CMainDialog* pSheet = CMainDialog::Of(this);
+    if (!pSheet->m_bChannelFound)
+        return pSheet->RefuseActivation(
             QStringLiteral("Bislang konnten noch keine ZELTA-Kanäle erfolgreich empfangen werden. Bitte probieren "
                            "Sie es weiter und achten Sie darauf, dass die Messwerte möglichst gleichmäßig und hoch "
                            "sind, ohne zu übersteuern. Eventuell ist auch die Kabellänge auf der ersten Seite noch "
                            "nicht richtig eingegeben."),
-            platform::MB_ICONWARNING);
-        pSheet->PostSetCurSel(1);
-        return true;
-    }
+            1);
     return CPropertyPage::OnSetActive();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Page 2, "Abspielen": opens only once the scan has found a channel.
-#include "platform/PropertyPage.h"
+#include "platform/win/PropertyPage.h"
 
-#include <QStringList>
+class CFileList;
 
 class CPlayPage : public platform::CPropertyPage {
     Q_OBJECT
@@ -12,5 +12,5 @@ public:
     bool OnSetActive() override;
 
     bool m_bRepainted;             // the video may have been drawn anew since the last noise frame
-    const QStringList* m_pFiles;   // the scan page's found files, not owned
+    const CFileList* m_pFiles; // the scan page's found files, not owned
 };

@@ -3,7 +3,7 @@
 // the samples through it from right to left, one pixel column per sample,
 // coloured by bands about the centre line.
 #include "pages/scan/FreqSample.h"
-#include "platform/Wnd.h"
+#include "platform/win/Wnd.h"
 
 #include <QImage>
 

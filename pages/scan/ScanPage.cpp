@@ -1,7 +1,6 @@
 #include "pages/scan/ScanPage.h"
 
-#include "app/MainDialog.h"
-#include "platform/MessageBox.h"
+#include "pages/MainDialog.h"
 #include "res/resource.h"
 
 CScanPage::CScanPage()
@@ -14,13 +13,10 @@ CScanPage::CScanPage()
 
 bool CScanPage::OnSetActive()
 {
-    auto* pSheet = static_cast<CMainDialog*>(GetParent());
-    if (!pSheet->m_bAdapterTested) {
-        platform::AfxMessageBox(QStringLiteral("Bitte wählen Sie zuerst eine Netzwerkkarte aus und überprüfen Sie, "
-                                               "ob sie für den Empfang geeignet ist."),
-                                platform::MB_ICONWARNING);
-        pSheet->PostSetCurSel(0);
-        return true;
-    }
+    CMainDialog* pSheet = CMainDialog::Of(this);
+    if (!pSheet->m_bAdapterTested)
+        return pSheet->RefuseActivation(QStringLiteral("Bitte wählen Sie zuerst eine Netzwerkkarte aus und "
+                                                       "überprüfen Sie, ob sie für den Empfang geeignet ist."),
+                                        0);
     return CPropertyPage::OnSetActive();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Page 1, "Scannen": opens only for a card that passed the reception test.
-#include "platform/PropertyPage.h"
-
-#include <QStringList>
+#include "pages/scan/FileList.h"
+#include "platform/win/PropertyPage.h"
 
 class CScanPage : public platform::CPropertyPage {
     Q_OBJECT
@@ -14,5 +13,5 @@ public:
     int m_nChannels;
     int m_nGain;
     int m_nPhase;
-    QStringList m_lstFiles; // found video files; entry n is channel n
+    CFileList m_lstFiles; // found video files; entry n is channel n
 };

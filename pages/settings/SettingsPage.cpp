@@ -1,10 +1,10 @@
 #include "pages/settings/SettingsPage.h"
 
-#include "app/MainDialog.h"
-#include "platform/AdapterInfo.h"
-#include "platform/DataExchange.h"
-#include "platform/MessageBox.h"
-#include "platform/PowerStatus.h"
+#include "pages/MainDialog.h"
+#include "platform/machine/AdapterInfo.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/MessageBox.h"
+#include "platform/machine/PowerStatus.h"
 #include "res/resource.h"
 
 #include <QComboBox>
@@ -71,7 +71,7 @@ bool CSettingsPage::FillAdapterList()
 
 void CSettingsPage::OnCbnSelchangeAdapter()
 {
-    static_cast<CMainDialog*>(GetParent())->m_bAdapterTested = false;
+    CMainDialog::Of(this)->m_bAdapterTested = false;
 }
 
 void CSettingsPage::OnBnClickedTest()
@@ -86,7 +86,7 @@ void CSettingsPage::OnBnClickedTest()
     }
     if (!PassesPowerTest())
         return;
-    static_cast<CMainDialog*>(GetParent())->m_bAdapterTested = true;
+    CMainDialog::Of(this)->m_bAdapterTested = true;
     platform::AfxMessageBox(QStringLiteral("Bestanden"), platform::MB_ICONINFORMATION);
 }
 

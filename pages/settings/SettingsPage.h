@@ -1,9 +1,9 @@
 #pragma once
 // Page 0, "Einstellungen": the wired card that serves as the antenna, the
 // length of its cable, and the reception test.
-#include "platform/ComboBox.h"
-#include "platform/PropertyPage.h"
-#include "platform/SpinButtonCtrl.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/PropertyPage.h"
+#include "platform/win/SpinButtonCtrl.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Installs fake network and power readers for the life of a test: by default
 // one wired card without a link on a desktop on mains power.
-#include "platform/FakeAdapterInfo.h"
-#include "platform/FakePowerStatus.h"
+#include "platform/testing/FakeAdapterInfo.h"
+#include "platform/testing/FakePowerStatus.h"
 
 class FakeMachine {
 public:

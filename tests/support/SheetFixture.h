@@ -1,7 +1,7 @@
 #pragma once
 // The real hidden frame with its sheet and pages, built without the
 // application object, torn down again at the end of a test.
-#include "app/MainDialog.h"
+#include "pages/MainDialog.h"
 #include "app/MainFrame.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 // A test main that picks the media backend the way the program does, before the application object exists.
-#include "platform/MediaFramework.h"
+#include "platform/player/MediaFramework.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,0 +1,50 @@
+#include "platform/win/ComboBox.h"
+
+#include <QComboBox>
+
+namespace platform {
+
+namespace {
+QComboBox* ComboOf(const CWnd& wnd)
+{
+    return qobject_cast<QComboBox*>(wnd.GetSafeHwnd());
+}
+} // namespace
+
+int CComboBox::AddString(const QString& strItem)
+{
+    QComboBox* pCombo = ComboOf(*this);
+    if (!pCombo)
+        return CB_ERR;
+    pCombo->addItem(strItem);
+    return pCombo->count() - 1;
+}
+
+int CComboBox::GetCount() const
+{
+    QComboBox* pCombo = ComboOf(*this);
+    return pCombo ? pCombo->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    QComboBox* pCombo = ComboOf(*this);
+    return pCombo ? pCombo->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int nSelect)
+{
+    QComboBox* pCombo = ComboOf(*this);
+    if (!pCombo || nSelect < 0 || nSelect >= pCombo->count())
+        return CB_ERR;
+    pCombo->setCurrentIndex(nSelect);
+    return nSelect;
+}
+
+QString CComboBox::GetLBText(int nIndex) const
+{
+    QComboBox* pCombo = ComboOf(*this);
+    return pCombo ? pCombo->itemText(nIndex) : QString();
+}
+
+} // namespace platform

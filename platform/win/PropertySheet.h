@@ -1,0 +1,59 @@
+#pragma once
+// A modeless, top-level tabbed sheet. Every way of changing the page (a click
+// on a tab, the keyboard, an assistive technology, a posted change) asks the
+// current page first and may be refused by it.
+#include "platform/win/Wnd.h"
+
+#include <vector>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace platform {
+
+class CPropertyPage;
+
+class CPropertySheet : public CWnd {
+    Q_OBJECT
+public:
+    CPropertySheet(const QString& strCaption, CWnd* pParentWnd, UINT iSelectPage);
+    ~CPropertySheet() override;
+
+    void AddPage(CPropertyPage* pPage);
+    // Builds and shows the sheet, centred on the screen, with the start page active.
+    bool Create();
+
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    CPropertyPage* GetPage(int nPage) const;
+    int GetActiveIndex() const { return m_nActivePage; }
+    CPropertyPage* GetActivePage() const { return GetPage(m_nActivePage); }
+    QTabBar* GetTabControl() const { return m_pTabBar; }
+
+    // Changes the page now; false when the index is invalid or the current page refuses to go.
+    bool SetActivePage(int nPage);
+    // Changes the page once the current handler and any message box have returned.
+    void PostSetCurSel(int nPage);
+
+protected:
+    void OnClose() override;
+    virtual void OnMove(int x, int y);
+    bool WindowProc(QEvent* pEvent) override;
+    void OnDestroy() override;
+
+    CWnd* m_pParentWnd;
+
+private:
+    void OnTabBarChanged(int nIndex);
+    void SelectNeighbour(int nStep);
+    void CreateKeyboardShortcuts(QWidget* pWindow);
+    void CentreOnScreen(QWidget* pWindow);
+
+    QString m_strCaption;
+    UINT m_nStartPage;
+    std::vector<CPropertyPage*> m_pages;
+    int m_nActivePage = -1;
+    QTabBar* m_pTabBar = nullptr;
+    QStackedWidget* m_pStack = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/win/UpDownControl.h"
+
+#include "platform/win/DataExchange.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* pParent)
+{
+    auto* pButton = new QToolButton(pParent);
+    pButton->setArrowType(arrow);
+    pButton->setAutoRepeat(true);
+    pButton->setFocusPolicy(Qt::NoFocus);
+    pButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return pButton;
+}
+} // namespace
+
+CUpDownControl::CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, QWidget* pParent)
+    : QWidget(pParent)
+    , m_bSetBuddyInt(bSetBuddyInt)
+    , m_bArrowKeys(bArrowKeys)
+    , m_pUp(MakeArrow(Qt::UpArrow, this))
+    , m_pDown(MakeArrow(Qt::DownArrow, this))
+{
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(m_pUp);
+    pLayout->addWidget(m_pDown);
+    connect(m_pUp, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(m_pDown, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void CUpDownControl::SetRange(int nLower, int nUpper)
+{
+    m_nLower = nLower;
+    m_nUpper = nUpper;
+}
+
+void CUpDownControl::SetPos(int nPos)
+{
+    m_nPos = Clamp(nPos);
+    ShowInBuddy();
+}
+
+int CUpDownControl::GetPos() const
+{
+    // The buddy may have been typed into since the last step.
+    if (m_bSetBuddyInt && m_pBuddy) {
+        if (std::optional<int> typed = ParseDialogInt(m_pBuddy->text()))
+            return *typed;
+    }
+    return m_nPos;
+}
+
+void CUpDownControl::SetBuddy(QLineEdit* pBuddy)
+{
+    if (m_pBuddy)
+        m_pBuddy->removeEventFilter(this);
+    m_pBuddy = pBuddy;
+    if (m_pBuddy && m_bArrowKeys)
+        m_pBuddy->installEventFilter(this);
+}
+
+void CUpDownControl::Step(int nDelta)
+{
+    m_nPos = Clamp(GetPos() + nDelta);
+    ShowInBuddy();
+    emit PositionChanged(m_nPos);
+}
+
+bool CUpDownControl::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The event type first: the buddy also sends events while it is being destroyed.
+    if (pEvent->type() == QEvent::KeyPress && pWatched == m_pBuddy) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+            Step(nKey == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+int CUpDownControl::Clamp(int nPos) const
+{
+    return std::clamp(nPos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
+}
+
+void CUpDownControl::ShowInBuddy()
+{
+    // Plain digits: a grouped "1.000" would read back as 1.
+    if (m_bSetBuddyInt && m_pBuddy)
+        m_pBuddy->setText(QString::number(m_nPos));
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/win/WinApp.h"
+
+#include "platform/win/Wnd.h"
+
+namespace platform {
+
+namespace {
+CWinApp* g_pApp = nullptr;
+}
+
+CWinApp::CWinApp()
+{
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+bool CWinApp::InitInstance()
+{
+    return true;
+}
+
+bool CWinApp::OnCmdMsg(UINT nID)
+{
+    if (nID != ID_APP_EXIT)
+        return false;
+    OnAppExit();
+    return true;
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->OnClose();
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+CWinThread* AfxGetThread()
+{
+    static CWinThread threadWithoutApp;
+    return g_pApp ? static_cast<CWinThread*>(g_pApp) : &threadWithoutApp;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return AfxGetThread()->GetMainWnd();
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The application and its user-interface thread as the program sees them:
+// the main window (whose end ends the program) and the active main window
+// (which owns every message box).
+#include "platform/base/Types.h"
+
+namespace platform {
+
+class CWnd;
+
+class CWinThread {
+public:
+    virtual ~CWinThread() = default;
+    CWnd* GetMainWnd() const { return m_pActiveWnd ? m_pActiveWnd : m_pMainWnd; }
+
+    CWnd* m_pMainWnd = nullptr;
+    CWnd* m_pActiveWnd = nullptr;
+};
+
+class CWinApp : public CWinThread {
+public:
+    CWinApp();
+    ~CWinApp() override;
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual bool InitInstance();
+    // The application's share of command routing; true when handled.
+    virtual bool OnCmdMsg(UINT nID);
+
+protected:
+    // Closing the main window ends the program.
+    void OnAppExit();
+};
+
+CWinApp* AfxGetApp();
+// The running application, or the thread state of a program that has none (tests).
+CWinThread* AfxGetThread();
+CWnd* AfxGetMainWnd();
+
+} // namespace platform

@@ -1,0 +1,226 @@
+#include "platform/win/Wnd.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+constexpr const char* kCtrlIdProperty = "dlgCtrlId";
+}
+
+void SetDlgCtrlID(QWidget* pWidget, int nID)
+{
+    pWidget->setProperty(kCtrlIdProperty, nID);
+}
+
+int GetDlgCtrlID(const QWidget* pWidget)
+{
+    return pWidget ? pWidget->property(kCtrlIdProperty).toInt() : 0;
+}
+
+QWidget* FindDlgItem(const QWidget* pDialog, int nID)
+{
+    if (!pDialog || nID == 0)
+        return nullptr;
+    for (QWidget* pChild : pDialog->findChildren<QWidget*>()) {
+        if (GetDlgCtrlID(pChild) == nID)
+            return pChild;
+    }
+    return nullptr;
+}
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    Detach();
+}
+
+bool CWnd::Attach(QWidget* hWnd)
+{
+    if (!hWnd || m_hWnd)
+        return false;
+    m_hWnd = hWnd;
+    connect(hWnd, &QObject::destroyed, this, &CWnd::OnWindowDestroyed);
+    return true;
+}
+
+QWidget* CWnd::Detach()
+{
+    QWidget* hWnd = m_hWnd;
+    if (hWnd) {
+        disconnect(hWnd, &QObject::destroyed, this, &CWnd::OnWindowDestroyed);
+        if (m_bSubclassed)
+            hWnd->removeEventFilter(this);
+    }
+    m_bSubclassed = false;
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+bool CWnd::SubclassWindow(QWidget* hWnd)
+{
+    if (!Attach(hWnd))
+        return false;
+    hWnd->installEventFilter(this);
+    m_bSubclassed = true;
+    return true;
+}
+
+bool CWnd::SubclassDlgItem(int nID, CWnd* pParent)
+{
+    return pParent && SubclassWindow(pParent->GetDlgItem(nID));
+}
+
+bool CWnd::DestroyWindow()
+{
+    QWidget* hWnd = m_hWnd;
+    if (!hWnd)
+        return false;
+    // OnDestroy sees the window still whole, as its children do theirs.
+    m_bDestroyNotified = true;
+    m_timers.clear();
+    OnDestroy();
+    Detach();
+    delete hWnd;
+    m_bDestroyNotified = false;
+    PostNcDestroy();
+    return true;
+}
+
+QWidget* CWnd::GetDlgItem(int nID) const
+{
+    return FindDlgItem(m_hWnd, nID);
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    return platform::GetDlgCtrlID(m_hWnd);
+}
+
+void CWnd::EnableWindow(bool bEnable)
+{
+    if (m_hWnd)
+        m_hWnd->setEnabled(bEnable);
+}
+
+bool CWnd::IsWindowEnabled() const
+{
+    return m_hWnd && m_hWnd->isEnabled();
+}
+
+void CWnd::SetWindowText(const QString& strText)
+{
+    if (!m_hWnd)
+        return;
+    // Controls keep their text in a property of their own; the window title otherwise.
+    if (m_hWnd->metaObject()->indexOfProperty("text") >= 0)
+        m_hWnd->setProperty("text", strText);
+    else
+        m_hWnd->setWindowTitle(strText);
+}
+
+QString CWnd::GetWindowText() const
+{
+    if (!m_hWnd)
+        return {};
+    if (m_hWnd->metaObject()->indexOfProperty("text") >= 0)
+        return m_hWnd->property("text").toString();
+    return m_hWnd->windowTitle();
+}
+
+QRect CWnd::GetClientRect() const
+{
+    if (!m_hWnd)
+        return {};
+    // A window smaller than its frame has an empty client area, not a negative one.
+    const QRect rcContents = m_hWnd->contentsRect();
+    return QRect(rcContents.topLeft(), rcContents.size().expandedTo(QSize(0, 0)));
+}
+
+void CWnd::Invalidate()
+{
+    if (m_hWnd)
+        m_hWnd->update();
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse)
+{
+    if (!m_hWnd || nIDEvent == 0)
+        return 0;
+    QPointer<QTimer>& pTimer = m_timers[nIDEvent];
+    if (!pTimer) {
+        pTimer = new QTimer(m_hWnd);
+        pTimer->setTimerType(Qt::PreciseTimer);
+        connect(pTimer, &QTimer::timeout, this, [this, nIDEvent] { OnTimer(nIDEvent); });
+    }
+    pTimer->start(static_cast<int>(nElapse));
+    return nIDEvent;
+}
+
+bool CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    auto it = m_timers.find(nIDEvent);
+    if (it == m_timers.end())
+        return false;
+    const bool bRunning = it->second && it->second->isActive();
+    delete it->second;
+    m_timers.erase(it);
+    return bRunning;
+}
+
+void CWnd::OnTimer(UINT_PTR)
+{
+}
+
+bool CWnd::OnCmdMsg(UINT)
+{
+    return false;
+}
+
+void CWnd::PostCommand(UINT nID)
+{
+    QMetaObject::invokeMethod(this, [this, nID] { OnCmdMsg(nID); }, Qt::QueuedConnection);
+}
+
+void CWnd::OnClose()
+{
+    DestroyWindow();
+}
+
+bool CWnd::WindowProc(QEvent*)
+{
+    return false;
+}
+
+bool CWnd::Default(QEvent* pEvent)
+{
+    return m_hWnd && static_cast<QObject*>(m_hWnd)->event(pEvent);
+}
+
+void CWnd::OnDestroy()
+{
+}
+
+void CWnd::PostNcDestroy()
+{
+}
+
+bool CWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (m_bSubclassed && pWatched == m_hWnd)
+        return WindowProc(pEvent);
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+void CWnd::OnWindowDestroyed()
+{
+    // Reached when the window went with its parent rather than through DestroyWindow.
+    m_timers.clear();
+    m_bSubclassed = false;
+    if (!m_bDestroyNotified)
+        OnDestroy();
+}
+
+} // namespace platform

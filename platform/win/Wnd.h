@@ -1,0 +1,87 @@
+#pragma once
+// CWnd: a C++ object that refers to a window (a QWidget) it may or may not own,
+// as the pages expect of a window class: the object outlives its window, can
+// attach to a control of a dialog and take over its events, and runs timers by id.
+#include "platform/base/Types.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+
+class QTimer;
+
+namespace platform {
+
+// Control ids live on the widgets, as a dialog's child window ids do.
+void SetDlgCtrlID(QWidget* pWidget, int nID);
+int GetDlgCtrlID(const QWidget* pWidget);       // 0 when the widget has none
+QWidget* FindDlgItem(const QWidget* pDialog, int nID); // any descendant, first in creation order
+
+class CWnd : public QObject {
+    Q_OBJECT
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    QWidget* GetSafeHwnd() const { return m_hWnd; }
+
+    // Refers to the window without taking over its events.
+    bool Attach(QWidget* hWnd);
+    // Forgets the window; the window itself is left alone.
+    QWidget* Detach();
+    // Attaches to the window and routes its events to WindowProc.
+    bool SubclassWindow(QWidget* hWnd);
+    // Attaches to the dialog's control nID and routes its events to WindowProc.
+    bool SubclassDlgItem(int nID, CWnd* pParent);
+    // Destroys the window this object refers to; the object stays (unless PostNcDestroy deletes it).
+    bool DestroyWindow();
+
+    QWidget* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    void EnableWindow(bool bEnable);
+    bool IsWindowEnabled() const;
+    void SetWindowText(const QString& strText);
+    QString GetWindowText() const;
+    // The area inside the window's frame, in the window's coordinates.
+    QRect GetClientRect() const;
+    void Invalidate();
+
+    // Window timers: an id that runs is restarted; 0 when there is no window.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
+    bool KillTimer(UINT_PTR nIDEvent);
+
+    // A command, handled at once (true when someone handled it) or after the current event.
+    virtual bool OnCmdMsg(UINT nID);
+    void PostCommand(UINT nID);
+    // The user asks to close the window; by default it is destroyed.
+    virtual void OnClose();
+
+protected:
+    virtual void OnTimer(UINT_PTR nIDEvent);
+    // Events of a subclassed window; true when handled (the control's own handling is skipped).
+    virtual bool WindowProc(QEvent* pEvent);
+    // The control's own handling of an event, for a WindowProc that adds to it.
+    bool Default(QEvent* pEvent);
+    // The window is going away; the object stays.
+    virtual void OnDestroy();
+    // The window is gone; the last thing that happens to it, so an object may delete itself here.
+    virtual void PostNcDestroy();
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void OnWindowDestroyed();
+
+    QPointer<QWidget> m_hWnd;
+    bool m_bSubclassed = false;
+    bool m_bDestroyNotified = false;
+    std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it
+};
+
+} // namespace platform
