@@ -16,6 +16,8 @@ class QTimer;
 
 namespace platform {
 
+class COleControl;
+
 // Control ids live on the widgets, as a dialog's child window ids do.
 void SetDlgCtrlID(QWidget* pWidget, int nID);
 int GetDlgCtrlID(const QWidget* pWidget);       // 0 when the widget has none
@@ -35,6 +37,11 @@ public:
     bool Attach(QWidget* hWnd);
     // Forgets the window; the window itself is left alone.
     QWidget* Detach();
+    // Binds to a dialog's control: attaches to it and, for an embedded control, keeps it as the control
+    // site, which stays when the window is detached (so data exchange does not bind it again).
+    bool AttachControl(QWidget* hWnd);
+    // The embedded control this object was bound to, or nullptr.
+    COleControl* GetControlUnknown() const;
     // Attaches to the window and routes its events to WindowProc.
     bool SubclassWindow(QWidget* hWnd);
     // Attaches to the dialog's control nID and routes its events to WindowProc.
@@ -79,6 +86,7 @@ private:
     void OnWindowDestroyed();
 
     QPointer<QWidget> m_hWnd;
+    QPointer<COleControl> m_pCtrlSite;
     bool m_bSubclassed = false;
     bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it
