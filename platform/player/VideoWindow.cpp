@@ -85,7 +85,9 @@ void CVideoWindow::Restart()
 void CVideoWindow::FitPicture()
 {
     if (m_bStretchToFit && !m_imgFrame.isNull() && !size().isEmpty()) {
-        m_imgPicture = m_imgFrame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_imgPicture = m_imgFrame.size() == size()
+            ? m_imgFrame
+            : m_imgFrame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return;
     }
     m_imgPicture = QImage(size(), QImage::Format_RGB32);
