@@ -156,6 +156,56 @@ private slots:
         QCOMPARE(pTabBar->currentIndex(), 0);
     }
 
+    void assistivePressReturnsBeforeTheFirstWarning_data()
+    {
+        QTest::addColumn<int>("nTarget");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<int>("nFinalPage");
+        QTest::newRow("scan") << 1 << QStringList{kScanWarning} << 0;
+        QTest::newRow("play") << 2 << QStringList{kPlayWarning, kScanWarning} << 0;
+        QTest::newRow("feedback") << 3 << QStringList{kFeedbackWarning, kScanWarning} << 0;
+    }
+
+    void assistivePressReturnsBeforeTheFirstWarning()
+    {
+        QFETCH(int, nTarget);
+        QFETCH(QStringList, warnings);
+        QFETCH(int, nFinalPage);
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        bool bPressReturned = false;
+        std::vector<bool> returnedAtBox;
+        boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) { returnedAtBox.push_back(bPressReturned); };
+        SheetFixture fixture;
+        CMainDialog* pSheet = fixture.Sheet();
+
+        PressTabAccessibly(pSheet->GetTabControl(), nTarget);
+        bPressReturned = true;
+        // Nothing has been asked yet: the bar and the sheet still show the start page.
+        QVERIFY(boxes.m_boxes.empty());
+        QCOMPARE(pSheet->GetActiveIndex(), 0);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), 0);
+        Settle();
+
+        QCOMPARE(BoxTexts(boxes), warnings);
+        QCOMPARE(returnedAtBox, std::vector<bool>(warnings.size(), true));
+        QCOMPARE(pSheet->GetActiveIndex(), nFinalPage);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), nFinalPage);
+    }
+
+    void assistivePressOnAnAcceptingPageChangesIt()
+    {
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        fixture.Sheet()->m_bAdapterTested = true;
+        PressTabAccessibly(fixture.Sheet()->GetTabControl(), 1);
+        Settle();
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
+        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), 1);
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
     void keyboardMovesToAPageThatAccepts()
     {
         FakeMachine machine;

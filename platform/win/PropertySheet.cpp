@@ -3,6 +3,7 @@
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/ResourceRegistry.h"
+#include "platform/win/SheetTabBar.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -55,7 +56,7 @@ bool CPropertySheet::Create()
     pLayout->setContentsMargins(nMargin, nMargin, nMargin, nMargin);
     pLayout->setSpacing(0);
 
-    m_pTabBar = new QTabBar(pWindow);
+    m_pTabBar = new CSheetTabBar(pWindow);
     m_pTabBar->setExpanding(false);
     m_pTabBar->setDrawBase(false);
     m_pStack = new QStackedWidget(pWindow);
@@ -123,7 +124,12 @@ void CPropertySheet::OnTabBarChanged(int nIndex)
         const QSignalBlocker blocker(m_pTabBar);
         m_pTabBar->setCurrentIndex(m_nActivePage);
     }
-    SetActivePage(nIndex);
+    // A press from outside the bar's own events (an assistive technology) returns at once: its caller
+    // would wait through the protocol's message boxes otherwise.
+    if (m_pTabBar->IsHandlingEvent())
+        SetActivePage(nIndex);
+    else
+        PostSetCurSel(nIndex);
 }
 
 void CPropertySheet::SelectNeighbour(int nStep)
