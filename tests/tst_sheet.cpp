@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 const QString kScanWarning = QStringLiteral(
@@ -31,7 +33,7 @@ class TestSheet : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterTestResources(); }
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty() || AllHidden()); }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void startsOnTheFirstPageWithFlagsClear()
     {
@@ -242,6 +244,33 @@ private slots:
         QVERIFY(boxes.m_boxes.empty());
     }
 
+    void settleRunsAChainOfPostedEventsToItsEnd()
+    {
+        // Each event posts the next one, as a refusal posts the earlier page from inside a posted change.
+        int nRun = 0;
+        const std::function<void()> post = [&nRun, &post] {
+            if (++nRun < 500)
+                QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        Settle();
+        QCOMPARE(nRun, 500);
+    }
+
+    void settleFailsWhenEventsKeepComing()
+    {
+        bool bStop = false;
+        const std::function<void()> post = [&bStop, &post] {
+            if (!bStop)
+                QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        QEXPECT_FAIL("", "an endless chain never settles", Continue);
+        Settle();
+        bStop = true;
+        QCoreApplication::processEvents();
+    }
+
     void movingMarksThePlayPageRepaintedOnlyWhenItIsActive_data()
     {
         QTest::addColumn<int>("nPage");
@@ -273,15 +302,6 @@ private slots:
     }
 
 private:
-    static bool AllHidden()
-    {
-        for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-            if (pWidget->isVisible())
-                return false;
-        }
-        return true;
-    }
-
     static void PressTabAccessibly(QTabBar* pTabBar, int nIndex)
     {
         QAccessibleInterface* pBar = QAccessible::queryAccessibleInterface(pTabBar);
