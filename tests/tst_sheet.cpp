@@ -5,6 +5,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QAccessibleActionInterface>
 #include <QTabBar>
 #include <QTest>
@@ -241,6 +242,48 @@ private slots:
         Settle();
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), 1);
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
+    void sheetGrowsWithItsPages_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("nPointSize");
+        QTest::newRow("DejaVu Sans Mono 9") << "DejaVu Sans Mono" << 9;
+        QTest::newRow("DejaVu Sans Mono 14") << "DejaVu Sans Mono" << 14;
+    }
+
+    void sheetGrowsWithItsPages()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, nPointSize);
+        const QFont appFont = QApplication::font();
+        QSize defaultSize;
+        {
+            FakeMachine machine;
+            SheetFixture fixture;
+            defaultSize = fixture.Window()->size();
+        }
+        QFont font(family);
+        font.setPointSize(nPointSize);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&appFont] { QApplication::setFont(appFont); });
+
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CMainDialog* pSheet = fixture.Sheet();
+        pSheet->m_bAdapterTested = true;
+        pSheet->m_bChannelFound = true;
+        fixture.m_pFrame->m_pageScan.m_nChannels = 1;
+        QVERIFY(fixture.Window()->width() > defaultSize.width());
+        for (int nPage = 0; nPage < pSheet->GetPageCount(); ++nPage) {
+            QVERIFY(pSheet->SetActivePage(nPage));
+            QWidget* pPage = pSheet->GetPage(nPage)->GetSafeHwnd();
+            const QWidget* pArea = pPage->parentWidget();
+            QVERIFY(pArea->contentsRect().contains(pPage->geometry()));
+            QVERIFY2(QRect(QPoint(0, 0), pPage->size()).contains(pPage->childrenRect()), qPrintable(QString::number(nPage)));
+        }
         QVERIFY(boxes.m_boxes.empty());
     }
 

@@ -43,6 +43,9 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
+    QWidget* CreateSheetWindow() const;
+    void CreateTabsAndPageArea(QWidget* pWindow);
+    void ShowStartPage();
     void OnTabBarChanged(int nIndex);
     void SelectNeighbour(int nStep);
     void CreateKeyboardShortcuts(QWidget* pWindow);
@@ -54,6 +57,7 @@ private:
     int m_nActivePage = -1;
     CSheetTabBar* m_pTabBar = nullptr;
     QStackedWidget* m_pStack = nullptr;
+    QSize m_pageSize; // the largest page's, in the sheet's font
 };
 
 } // namespace platform
