@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -194,6 +195,33 @@ private slots:
         QCOMPARE(returnedAtBox, std::vector<bool>(warnings.size(), true));
         QCOMPARE(pSheet->GetActiveIndex(), nFinalPage);
         QCOMPARE(pSheet->GetTabControl()->currentIndex(), nFinalPage);
+    }
+
+    void assistivePressWhileAWarningIsOpenReturnsAtOnce()
+    {
+        // The screen reader presses "Feedback" while the warning of a click on "Scannen" is still open.
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        bool bPressed = false;
+        bool bPressReturned = false;
+        std::vector<bool> returnedAtBox;
+        SheetFixture fixture;
+        CMainDialog* pSheet = fixture.Sheet();
+        boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
+            returnedAtBox.push_back(bPressReturned);
+            if (std::exchange(bPressed, true))
+                return;
+            PressTabAccessibly(pSheet->GetTabControl(), 3);
+            bPressReturned = true;
+        };
+
+        ClickTab(pSheet->GetTabControl(), 1);
+        Settle();
+
+        QCOMPARE(BoxTexts(boxes), QStringList({kScanWarning, kFeedbackWarning, kScanWarning}));
+        QCOMPARE(returnedAtBox, std::vector<bool>({false, true, true}));
+        QCOMPARE(pSheet->GetActiveIndex(), 0);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), 0);
     }
 
     void assistivePressOnAnAcceptingPageChangesIt()

@@ -138,7 +138,7 @@ void CPropertySheet::OnTabBarChanged(int nIndex)
     }
     // A press from outside the bar's own events (an assistive technology) returns at once: its caller
     // would wait through the protocol's message boxes otherwise.
-    if (m_pTabBar->IsHandlingEvent())
+    if (m_pTabBar->TakeOwnChange())
         SetActivePage(nIndex);
     else
         PostSetCurSel(nIndex);

@@ -7,12 +7,20 @@ CSheetTabBar::CSheetTabBar(QWidget* pParent)
 {
 }
 
+bool CSheetTabBar::TakeOwnChange()
+{
+    // One event changes the page once; whatever else happens inside it comes from elsewhere.
+    const bool bOwn = m_bInOwnEvent;
+    m_bInOwnEvent = false;
+    return bOwn;
+}
+
 bool CSheetTabBar::event(QEvent* pEvent)
 {
-    // A depth, not a flag: a message box shown by the protocol runs further events of the bar inside this one.
-    ++m_nEventDepth;
+    const bool bOuter = m_bInOwnEvent;
+    m_bInOwnEvent = true;
     const bool bHandled = QTabBar::event(pEvent);
-    --m_nEventDepth;
+    m_bInOwnEvent = bOuter;
     return bHandled;
 }
 

@@ -10,13 +10,15 @@ class CSheetTabBar : public QTabBar {
 public:
     explicit CSheetTabBar(QWidget* pParent);
 
-    bool IsHandlingEvent() const { return m_nEventDepth > 0; }
+    // True once for the change an event of the bar's own made; false for a change from outside, also
+    // one made while a message box of that event's protocol is open.
+    bool TakeOwnChange();
 
 protected:
     bool event(QEvent* pEvent) override;
 
 private:
-    int m_nEventDepth = 0;
+    bool m_bInOwnEvent = false;
 };
 
 } // namespace platform
