@@ -99,7 +99,13 @@ const QList<int> kAllPages = {res::IDD_SETTINGS, res::IDD_SCAN, res::IDD_PLAY, r
 class TestDialogBuilder : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterTestResources(); }
+    void initTestCase()
+    {
+        RegisterTestResources();
+        // The fixed numbers below hold for these fonts only (fonts-dejavu-core).
+        QCOMPARE(QFontInfo(PinnedFont()).family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QFontInfo(Font(QStringLiteral("DejaVu Sans Mono"), 9)).family(), QStringLiteral("DejaVu Sans Mono"));
+    }
 
     void convertsDialogUnitsWithTheFontsBaseUnits()
     {
