@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
     CFeedbackPage& page = frame.m_pageFeedback;
     qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_UTILITY))
         ->insert(bLong ? QString(32767, u'ü') : QStringLiteral("Überlandwerk Süd"));
-    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_QUALITY))->insert(bLong ? QString(32767, u'9') : QStringLiteral("2"));
+    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_QUALITY))
+        ->insert(bLong ? QString(32767, u'9') : QStringLiteral("2"));
 
     QTimer poll;
     bool bPageShown = false;
