@@ -220,7 +220,7 @@ private slots:
                                                                << qint64(kLastSecondOfTheYear + 5401)
                                                                << "2026-12-31" << "22:30:00";
         QTest::newRow("beyond what local time can hold: empty fields")
-            << QByteArray("UTC0") << qint64(std::numeric_limits<std::time_t>::max()) << "" << "";
+            << QByteArray("UTC0") << qint64(std::numeric_limits<std::time_t>::max() / 2) << "" << "";
     }
 
     void dateAndTimeFromOneReadingInTheUsersZone()
