@@ -148,6 +148,8 @@ private slots:
             strWords += QStringLiteral("Wort ");
         strWords.truncate(32767);
         QTest::newRow("a few short lines: the label as usual") << lines(QStringLiteral("EnBW")) << false;
+        QTest::newRow("one word wider than the screen")
+            << QStringLiteral("EVU:\tEnBW %1\r\nEnde.").arg(QString(150, u'x')) << true;
         QTest::newRow("long words that cannot wrap") << lines(QString(32767, u'x')) << true;
         QTest::newRow("long lines of short words") << lines(strWords) << true;
     }

@@ -27,10 +27,12 @@ QMessageBox::Icon IconFor(UINT nType)
     }
 }
 
-// Qt keeps a box within the screen's width by wrapping, but not within its height. Whether the
-// wrapped text takes more than half the screen's height, counted at a narrower width than Qt
-// wraps at, so that a text close to the limit errs towards scrolling.
-bool IsTallerThanHalfTheScreen(const QMessageBox& box, const QString& strText, const QRect& rcScreen)
+// Qt wraps a box's text to keep the box within the screen's width, but it breaks a long word only
+// at the full width of a small screen, frame not counted, and it never limits the height. True when
+// a word takes more than the width the check wraps at, or the wrapped text more than half the
+// screen's height; the width is narrower than Qt's, so that a text close to a limit errs towards
+// scrolling.
+bool NeedsScrolling(const QMessageBox& box, const QString& strText, const QRect& rcScreen)
 {
     const QFontMetrics metrics(box.font());
     const int nWrapWidth = std::max(1, std::min(rcScreen.width() / 2, 500));
@@ -40,6 +42,14 @@ bool IsTallerThanHalfTheScreen(const QMessageBox& box, const QString& strText, c
         nLines += 1 + metrics.horizontalAdvance(line.toString()) / nWrapWidth;
         if (nLines > nMaxLines)
             return true;
+        qsizetype nWordStart = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && !line[i].isSpace())
+                continue;
+            if (metrics.horizontalAdvance(line.mid(nWordStart, i - nWordStart).toString()) > nWrapWidth)
+                return true;
+            nWordStart = i + 1;
+        }
     }
     return false;
 }
@@ -69,7 +79,7 @@ int CQtMessageBoxService::Show(QWidget* pOwner, const QString& strCaption, const
     QWidget* pParent = pOwner && pOwner->isVisible() ? pOwner : nullptr;
     QMessageBox box(IconFor(nType), strCaption, strText, QMessageBox::Ok, pParent);
     const QRect rcScreen = box.screen()->availableGeometry();
-    if (IsTallerThanHalfTheScreen(box, strText, rcScreen))
+    if (NeedsScrolling(box, strText, rcScreen))
         ScrollText(box, strText, rcScreen);
     box.exec();
     return IDOK;
