@@ -30,6 +30,7 @@ package: build
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+	bench/startup $(BUILD)
 
 clean:
 	rm -rf build build-asan build-tsan
