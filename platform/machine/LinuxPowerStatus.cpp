@@ -51,7 +51,7 @@ std::optional<long long> ReadPercent(const CSysfsTree& tree, const fs::path& fil
 // do not count: a device's own battery (a mouse's), an empty battery slot.
 std::optional<Supply> ReadSupply(const CSysfsTree& tree, const fs::path& folder)
 {
-    if (!tree.ListFolder(folder) || tree.ReadAttribute(folder / "scope") == "Device")
+    if (!tree.OpenFolder(folder) || tree.ReadAttribute(folder / "scope") == "Device")
         return std::nullopt;
     Supply supply;
     supply.kind = KindOf(tree.ReadAttribute(folder / "type"));
