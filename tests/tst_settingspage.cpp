@@ -329,6 +329,28 @@ private slots:
 
         QCOMPARE(LengthEdit(page)->text(), expected);
     }
+
+    void namesThatAreNoTextAreMatchedByTheirBytes()
+    {
+        // Two cards whose names are no valid UTF-8, without a model: only the second has a link.
+        FakeMachine machine;
+        const std::string strFirst = "eth\xff";
+        const std::string strSecond = "eth\xfe";
+        machine.m_pAdapters->SetAdapters(
+            {{strFirst, strFirst, platform::MIB_IF_TYPE_ETHERNET}, {strSecond, strSecond, platform::MIB_IF_TYPE_ETHERNET}});
+        machine.m_pAdapters->SetAddresses({{strFirst, platform::IfOperStatusDown}, {strSecond, platform::IfOperStatusUp}});
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        QCOMPARE(Items(AdapterList(page)), QStringList({QStringLiteral("eth\uFFFD"), QStringLiteral("eth\uFFFD")}));
+
+        TestButton(page)->click();
+        QTest::keyClick(AdapterList(page), Qt::Key_Down);
+        TestButton(page)->click();
+
+        QCOMPARE(BoxTexts(boxes), QStringList({kPassed, kLinkWarning}));
+        QVERIFY(!fixture.Sheet()->m_bAdapterTested);
+    }
 };
 
 QTEST_MAIN(TestSettingsPage)
