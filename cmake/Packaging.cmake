@@ -4,7 +4,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeltafinder)
 set(CPACK_PACKAGE_VENDOR "The Zeltafinder developers")
-set(CPACK_PACKAGE_CONTACT "The Zeltafinder developers <feedback@zeltafinder.example>")
+set(CPACK_PACKAGE_CONTACT "The Zeltafinder developers <feedback@zeltafinder-team.de>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "receive ZELTA television over the power line")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Zeltafinder leads you through receiving ZELTA television over your
