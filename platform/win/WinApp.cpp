@@ -1,6 +1,11 @@
 #include "platform/win/WinApp.h"
 
+#include "platform/win/QtClipboard.h"
 #include "platform/win/Wnd.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace platform {
 
@@ -11,16 +16,22 @@ CWinApp* g_pApp = nullptr;
 CWinApp::CWinApp()
 {
     g_pApp = this;
+    InstallClipboard(std::make_unique<CQtClipboard>());
 }
 
 CWinApp::~CWinApp()
 {
+    InstallClipboard(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
 
 bool CWinApp::InitInstance()
 {
+    // Context menus and standard buttons of Qt's widgets; a system without the translations stays English.
+    m_pQtTexts = std::make_unique<QTranslator>();
+    if (m_pQtTexts->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_pQtTexts.get());
     return true;
 }
 
