@@ -6,9 +6,13 @@
 #include "tests/support/XorTestWindow.h"
 
 #include "platform/base/RandomGenerator.h"
+#include "platform/testing/FakePlayerControl.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/GdiObjects.h"
+#include "platform/win/WindowClass.h"
+#include "res/resource.h"
 
+#include <QPaintEvent>
 #include <QTest>
 
 namespace {
@@ -86,7 +90,8 @@ void AdvanceUntilStep(int nNoise, Wish wish)
     }
 }
 
-// The real sheet on the play page, with a test window in place of the player's video window.
+// The real sheet on the play page, with a player that plays nothing and a test window as its video
+// window, found by the page's own search on the first play state event.
 class NoiseFixture {
 public:
     NoiseFixture()
@@ -94,15 +99,21 @@ public:
         CMainDialog* pSheet = m_sheet.Sheet();
         pSheet->m_bAdapterTested = true;
         pSheet->m_bChannelFound = true;
-        m_sheet.m_pFrame->m_pageScan.m_nChannels = 1;
+        CScanPage& pageScan = m_sheet.m_pFrame->m_pageScan;
+        pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel0.mpg"));
+        pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel1.mpg"));
+        pageScan.m_nChannels = 2;
         pSheet->SetActivePage(2);
         CPlayPage& page = Page();
-        m_pVideo = new XorTestWindow(page.GetSafeHwnd());
+        m_pPlayer = qobject_cast<platform::CFakePlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
+        m_pVideo = new XorTestWindow(m_pPlayer);
+        platform::SetClassName(m_pVideo, "WMPVideoWindow");
         m_pVideo->resize(kVideoSize);
         m_pVideo->show();
         m_pVideo->SetPicture(Gradient(kVideoSize, 0));
         m_pVideo->SetOnDrawnAnew([this] { Page().m_bRepainted = true; });
-        page.m_wndPlayer.Attach(m_pVideo);
+        m_pPlayer->FirePlayState(3);
+        // Ticks are called directly; the timer keeps its id but never fires by itself.
         page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
     }
 
@@ -119,6 +130,7 @@ public:
     FakeMachine m_machine;
     platform::CMessageBoxRecorder m_boxes;
     SheetFixture m_sheet;
+    platform::CFakePlayerControl* m_pPlayer = nullptr;
     QPointer<XorTestWindow> m_pVideo;
 };
 
@@ -127,7 +139,11 @@ public:
 class TestNoise : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterTestResources(); }
+    void initTestCase()
+    {
+        RegisterTestResources();
+        platform::CFakePlayerControl::Register("NoVideoWindow"); // the test window is the video window
+    }
     void init() { m_nObjects = platform::GetGdiObjectCount(); }
     void cleanup()
     {
@@ -182,6 +198,8 @@ private slots:
         QTest::addColumn<QString>("strBetween");
         QTest::newRow("nothing: the first frame is XOR-ed away") << "";
         QTest::newRow("the video window drawn anew") << "drawn anew";
+        QTest::newRow("the page painted") << "painted";
+        QTest::newRow("a play state event") << "play state";
         QTest::newRow("the sheet moved") << "moved";
     }
 
@@ -196,6 +214,12 @@ private slots:
             fixture.m_pVideo->resize(kVideoSize - QSize(1, 1));
             fixture.m_pVideo->resize(kVideoSize);
             fixture.m_pVideo->SetPicture(picture);
+        } else if (strBetween == "painted") {
+            QPaintEvent paint(page.GetSafeHwnd()->rect());
+            QCoreApplication::sendEvent(page.GetSafeHwnd(), &paint);
+        } else if (strBetween == "play state") {
+            fixture.m_pPlayer->FirePlayState(3);
+            page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
         } else if (strBetween == "moved") {
             fixture.m_sheet.Window()->move(fixture.m_sheet.Window()->pos() + QPoint(11, 5));
             Settle();
@@ -239,8 +263,9 @@ private slots:
     {
         NoiseFixture fixture;
         CPlayPage& page = fixture.Page();
-        page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, 50); // the real period: the timer ends by itself
-        page.m_bStopNoise = true;
+        fixture.m_pPlayer->FirePlayState(3); // the real timer: it is to end by itself
+        fixture.m_pPlayer->FirePlayState(2);
+        QCOMPARE(page.m_bStopNoise, true);
         const Tick last = NextTick(platform::GetRandomGenerator(), page.m_nNoise, kVideoSize);
         QTRY_COMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         QCOMPARE(page.m_bStopNoise, false);
@@ -264,7 +289,7 @@ private slots:
     void aTickWithoutAVideoWindowKeepsAStopPending_data()
     {
         QTest::addColumn<bool>("bDestroyed");
-        QTest::newRow("none attached") << false;
+        QTest::newRow("detached by a channel switch") << false;
         QTest::newRow("the attached window is gone") << true;
     }
 
@@ -276,7 +301,7 @@ private slots:
         if (bDestroyed)
             delete fixture.m_pVideo;
         else
-            page.m_wndPlayer.Detach();
+            page.OnChannelUp();
         page.m_bStopNoise = true;
         const platform::CRandomGenerator before = platform::GetRandomGenerator();
         page.OnTimer(kNoiseTimer);
@@ -285,11 +310,17 @@ private slots:
         QCOMPARE(page.m_bStopNoise, true);
         QCOMPARE(page.m_nNoiseTimer, kNoiseTimer);
 
-        // Once a video window is there again, the next tick draws its frame and carries the stop out.
-        auto* pVideo = new XorTestWindow(page.GetSafeHwnd());
-        pVideo->resize(kVideoSize);
-        pVideo->show();
-        page.m_wndPlayer.Attach(pVideo);
+        // Once the next play state event has found a video window, the next tick draws its frame
+        // and carries the stop out.
+        if (bDestroyed) {
+            auto* pVideo = new XorTestWindow(fixture.m_pPlayer);
+            platform::SetClassName(pVideo, "WMPVideoWindow");
+            pVideo->resize(kVideoSize);
+            pVideo->show();
+        }
+        fixture.m_pPlayer->FirePlayState(1);
+        auto* pVideo = dynamic_cast<XorTestWindow*>(page.m_wndPlayer.GetSafeHwnd());
+        QVERIFY(pVideo);
         const Tick last = fixture.TickOnce();
         QVERIFY(SameColours(pVideo->GetOverlay(), last.frame));
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
@@ -336,6 +367,23 @@ private slots:
         QCOMPARE(platform::GetGdiObjectCount(), nObjects);
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         QCOMPARE(page.m_bStopNoise, false);
+    }
+
+    void leavingThePageEndsTheTimerAtOnceAndKeepsTheFrame()
+    {
+        NoiseFixture fixture;
+        CPlayPage& page = fixture.Page();
+        fixture.TickOnce();
+        const platform::CBitmap* pKept = page.m_pNoiseBitmap;
+        page.m_bStopNoise = true;
+        QVERIFY(fixture.m_sheet.Sheet()->SetActivePage(1));
+        QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
+        QCOMPARE(page.m_bStopNoise, false);
+        QCOMPARE(page.m_pNoiseBitmap, pKept);
+        QCOMPARE(platform::GetGdiObjectCount(), m_nObjects + 1);
+        const platform::CRandomGenerator before = platform::GetRandomGenerator();
+        page.OnTimer(kNoiseTimer); // a tick already on its way when the page was left
+        QVERIFY(SameState(platform::GetRandomGenerator(), before));
     }
 
     void destroyingThePageDeletesTheFrame()

@@ -1,5 +1,6 @@
 #include "platform/win/DialogBuilder.h"
 
+#include "platform/win/DialogInit.h"
 #include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
 
@@ -13,6 +14,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 
@@ -66,9 +68,18 @@ QWidget* CreateTrackbar(const DialogControl& ctl, QWidget* pDialog)
     return pSlider;
 }
 
-QWidget* CreateMediaPlayer(QWidget* pDialog)
+std::map<ControlKind, CDialogBuilder::ControlFactory>& ControlFactories()
 {
-    // Stands in for the player until the play page brings its control.
+    static std::map<ControlKind, CDialogBuilder::ControlFactory> factories;
+    return factories;
+}
+
+QWidget* CreateEmbedded(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog)
+{
+    const auto it = ControlFactories().find(ctl.kind);
+    if (it != ControlFactories().end())
+        return it->second(FindControlState(dlg.initData, ctl.nID).value_or(QByteArray()), pDialog);
+    // Stands in for the control where its library has not registered it.
     auto* pPlaceholder = new QWidget(pDialog);
     pPlaceholder->setAutoFillBackground(true);
     pPlaceholder->setBackgroundRole(QPalette::Shadow);
@@ -87,6 +98,14 @@ bool TakesLabel(ControlKind kind)
 }
 
 } // namespace
+
+void CDialogBuilder::RegisterControlFactory(ControlKind kind, ControlFactory factory)
+{
+    if (factory)
+        ControlFactories()[kind] = std::move(factory);
+    else
+        ControlFactories().erase(kind);
+}
 
 CDialogBuilder::CDialogBuilder(const QFont& font)
 {
@@ -113,7 +132,7 @@ void CDialogBuilder::Build(const DialogTemplate& dlg, QWidget* pDialog) const
     std::vector<QWidget*> widgets;
     widgets.reserve(dlg.controls.size());
     for (const DialogControl& ctl : dlg.controls) {
-        QWidget* pControl = CreateControl(ctl, pDialog);
+        QWidget* pControl = CreateControl(dlg, ctl, pDialog);
         if (ctl.nID > 0)
             SetDlgCtrlID(pControl, ctl.nID);
         pControl->setEnabled(!Has(ctl.style, WS_DISABLED));
@@ -125,7 +144,7 @@ void CDialogBuilder::Build(const DialogTemplate& dlg, QWidget* pDialog) const
     NameForScreenReaders(dlg, widgets);
 }
 
-QWidget* CDialogBuilder::CreateControl(const DialogControl& ctl, QWidget* pDialog) const
+QWidget* CDialogBuilder::CreateControl(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog) const
 {
     switch (ctl.kind) {
     case ControlKind::GroupBox:
@@ -143,7 +162,7 @@ QWidget* CDialogBuilder::CreateControl(const DialogControl& ctl, QWidget* pDialo
     case ControlKind::Trackbar:
         return CreateTrackbar(ctl, pDialog);
     case ControlKind::MediaPlayer:
-        return CreateMediaPlayer(pDialog);
+        return CreateEmbedded(dlg, ctl, pDialog);
     }
     return new QWidget(pDialog);
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,7 +16,14 @@ namespace platform {
 
 class CDialogBuilder {
 public:
+    // Makes an embedded control from its saved state (empty when the template carries none).
+    using ControlFactory = std::function<QWidget*(const QByteArray& state, QWidget* pParent)>;
+
     explicit CDialogBuilder(const QFont& font);
+
+    // The library of a kind of embedded control registers how it is made, so that this layer need not
+    // know it; an empty factory brings back the placeholder.
+    static void RegisterControlFactory(ControlKind kind, ControlFactory factory);
 
     // Horizontal base unit: average width of the 52 letters; vertical: the font's height.
     QSize BaseUnits() const { return m_baseUnits; }
@@ -26,7 +34,7 @@ public:
     void Build(const DialogTemplate& dlg, QWidget* pDialog) const;
 
 private:
-    QWidget* CreateControl(const DialogControl& ctl, QWidget* pDialog) const;
+    QWidget* CreateControl(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog) const;
     QRect ControlRect(const DialogControl& ctl, const QWidget* pControl) const;
     static void NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets);
     static std::optional<size_t> LabelOf(const DialogTemplate& dlg, size_t nControl);

@@ -1,6 +1,7 @@
 #include "platform/win/Wnd.h"
 
 #include "platform/win/DC.h"
+#include "platform/win/OleControl.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -68,6 +69,19 @@ QWidget* CWnd::Detach()
     m_bSubclassed = false;
     m_hWnd = nullptr;
     return hWnd;
+}
+
+bool CWnd::AttachControl(QWidget* hWnd)
+{
+    if (!Attach(hWnd))
+        return false;
+    m_pCtrlSite = qobject_cast<COleControl*>(hWnd);
+    return true;
+}
+
+COleControl* CWnd::GetControlUnknown() const
+{
+    return m_pCtrlSite;
 }
 
 bool CWnd::SubclassWindow(QWidget* hWnd)

@@ -19,6 +19,7 @@ class QTimer;
 namespace platform {
 
 class CDC;
+class COleControl;
 
 // Control ids live on the widgets, as a dialog's child window ids do.
 void SetDlgCtrlID(QWidget* pWidget, int nID);
@@ -41,6 +42,11 @@ public:
     bool Attach(QWidget* hWnd);
     // Forgets the window; the window itself is left alone.
     QWidget* Detach();
+    // Binds to a dialog's control: attaches to it and, for an embedded control, keeps it as the control
+    // site, which stays when the window is detached (so data exchange does not bind it again).
+    bool AttachControl(QWidget* hWnd);
+    // The embedded control this object was bound to, or nullptr.
+    COleControl* GetControlUnknown() const;
     // Attaches to the window and routes its events to WindowProc.
     bool SubclassWindow(QWidget* hWnd);
     // Attaches to the dialog's control nID and routes its events to WindowProc.
@@ -91,6 +97,7 @@ private:
     void OnWindowDestroyed();
 
     QPointer<QWidget> m_hWnd;
+    QPointer<COleControl> m_pCtrlSite;
     bool m_bSubclassed = false;
     bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it

@@ -1,5 +1,6 @@
 #include "tests/support/SheetFixture.h"
 
+#include "platform/player/MediaPlayerControl.h"
 #include "res/Resources.h"
 #include "res/resource.h"
 
@@ -10,6 +11,7 @@
 void RegisterTestResources()
 {
     res::RegisterResources();
+    platform::CMediaPlayerControl::Register();
 }
 
 void Settle()
