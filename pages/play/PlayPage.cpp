@@ -248,11 +248,16 @@ void CPlayPage::ForgetVideoOverlay()
 
 void CPlayPage::DrawNoiseDots(platform::CDC& dcMem, int nWidth, int nHeight, platform::COLORREF crColor) const
 {
+    // The program's generator, on a copy that stays in a register and is put back afterwards: the
+    // same numbers in the same order as rand() gives them, without a trip of its state through
+    // memory between two pixel writes, which would take most of the tick's time.
+    platform::CRandomGenerator generator = platform::GetRandomGenerator();
     for (int i = 0; i < m_nNoise; ++i) {
-        const int x = platform::rand() % nWidth; // x before y: the order the numbers are drawn in
-        const int y = platform::rand() % nHeight;
+        const int x = generator.Next() % nWidth; // x before y: the order the numbers are drawn in
+        const int y = generator.Next() % nHeight;
         dcMem.SetPixel(x, y, crColor);
     }
+    platform::GetRandomGenerator() = generator;
 }
 
 void CPlayPage::OnDestroy()

@@ -20,6 +20,9 @@ bool CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
     if (m_image.isNull())
         return false;
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_nStride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     CountGdiObject(+1);
     return true;
 }
@@ -29,8 +32,18 @@ bool CBitmap::DeleteObject()
     if (m_image.isNull() || m_pSelectedInto)
         return false;
     m_image = QImage();
+    m_nWidth = m_nHeight = 0;
+    m_nStride = 0;
+    m_pBits = nullptr;
     CountGdiObject(-1);
     return true;
+}
+
+QRgb* CBitmap::Bits()
+{
+    if (!m_pBits)
+        m_pBits = reinterpret_cast<QRgb*>(m_image.bits());
+    return m_pBits;
 }
 
 } // namespace platform

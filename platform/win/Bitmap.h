@@ -21,12 +21,24 @@ public:
     bool DeleteObject();
 
     // The pixels: true colour, 0xffrrggbb; only the colour bits take part in raster operations.
-    const QImage& GetImage() const { return m_image; }
+    const QImage& GetImage() const
+    {
+        m_pBits = nullptr; // whoever shares the image now keeps it as it is
+        return m_image;
+    }
 
 private:
     friend class CDC;
 
+    // The pixels to write, taken once for the many single-pixel writes of a frame, and taken anew
+    // (with a copy of its own, should the image be shared) after the image was handed out.
+    QRgb* Bits();
+
     QImage m_image;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    qsizetype m_nStride = 0; // pixels per line
+    mutable QRgb* m_pBits = nullptr;
     CDC* m_pSelectedInto = nullptr;
 };
 

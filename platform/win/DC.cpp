@@ -95,6 +95,7 @@ bool CDC::FillBlack(const QRect& rcDest)
     if (m_kind != Kind::Memory)
         return false;
     QImage& image = m_pBitmap->m_image;
+    m_pBitmap->m_pBits = nullptr; // filling may give the image pixels of its own
     if (rcDest == image.rect()) {
         image.fill(kBlack);
         return true;
@@ -114,7 +115,7 @@ bool CDC::XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* 
         return false;
     if (rcSource.isEmpty())
         return true;
-    const QImage& source = pSrcDC->m_pBitmap->m_image;
+    const QImage& source = pSrcDC->m_pBitmap->GetImage();
     if (source.isNull())
         return false;
     // The usual copy is the whole bitmap: hand it over as it is, without a copy.
@@ -129,10 +130,10 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
 {
     if (m_kind != Kind::Memory)
         return CLR_INVALID;
-    QImage& image = m_pBitmap->m_image;
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    CBitmap& bitmap = *m_pBitmap;
+    if (x < 0 || y < 0 || x >= bitmap.m_nWidth || y >= bitmap.m_nHeight)
         return CLR_INVALID;
-    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = ToRgb(crColor);
+    bitmap.Bits()[y * bitmap.m_nStride + x] = ToRgb(crColor);
     return crColor & 0x00FFFFFF;
 }
 
