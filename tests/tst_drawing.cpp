@@ -108,6 +108,23 @@ private slots:
         QVERIFY(dc.DeleteDC());
     }
 
+    void aPictureHandedOutKeepsItsPixels()
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, 4, 4);
+        CBitmap* pStock = dc.SelectObject(&bitmap);
+        dc.BitBlt(0, 0, 4, 4, nullptr, 0, 0, platform::BLACKNESS);
+        dc.SetPixel(1, 1, RGB(255, 255, 255));
+        const QImage shared = bitmap.GetImage(); // shares the pixels, as a window given the frame may
+        dc.SetPixel(2, 2, RGB(255, 255, 255));
+        QCOMPARE(ColourBits(shared.pixel(2, 2)), QRgb(0));
+        QCOMPARE(ColourBits(bitmap.GetImage().pixel(2, 2)), QRgb(0xFFFFFF));
+        QCOMPARE(ColourBits(bitmap.GetImage().pixel(1, 1)), QRgb(0xFFFFFF));
+        dc.SelectObject(pStock);
+    }
+
     void blacknessClearsOnlyItsRectangle()
     {
         CDC dc;
