@@ -5,11 +5,22 @@
 #include "res/resource.h"
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+QString IsolateSettings()
+{
+    static const QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());
+    return dir.path();
+}
+
 void RegisterTestResources()
 {
+    IsolateSettings();
     res::RegisterResources();
     platform::CMediaPlayerControl::Register();
 }
