@@ -35,7 +35,7 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     connect(&m_sink, &QVideoSink::videoFrameChanged, m_pVideoWindow, &CVideoWindow::SetFrame, Qt::QueuedConnection);
     connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &CMediaPlayerControl::OnPlayerChanged);
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CMediaPlayerControl::OnPlayerChanged);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &CMediaPlayerControl::OnPlayerChanged);
+    connect(&m_player, &QMediaPlayer::errorOccurred, this, &CMediaPlayerControl::OnPlayerError);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
@@ -69,15 +69,18 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
         m_player.setSource(QUrl());
     }
     m_pVideoWindow->Clear();
+    m_bFailed = false;
     Fire(wmppsTransitioning);
     m_player.setSource(strURL.isEmpty() ? QUrl() : QUrl::fromLocalFile(strURL));
     if (m_bAutoStart && !strURL.isEmpty())
-        m_player.play();
+        Play();
 }
 
 void CMediaPlayerControl::Play()
 {
-    m_player.play();
+    // Qt forgets a failed open when asked to play, and then reports that it plays nothing.
+    if (!m_bFailed)
+        m_player.play();
 }
 
 void CMediaPlayerControl::Pause()
@@ -89,6 +92,13 @@ void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
 {
     COleControl::resizeEvent(pEvent);
     m_pVideoWindow->setGeometry(rect());
+}
+
+void CMediaPlayerControl::OnPlayerError()
+{
+    // Qt keeps its error past the next source; what counts is an error of the media now set.
+    m_bFailed = true;
+    OnPlayerChanged();
 }
 
 void CMediaPlayerControl::OnPlayerChanged()
@@ -104,7 +114,7 @@ void CMediaPlayerControl::OnPlayerChanged()
 void CMediaPlayerControl::ReportPlayState()
 {
     m_bReportPending = false;
-    const PlayState nState = PlayStateOf(m_player.playbackState(), m_player.mediaStatus(), m_player.error());
+    const PlayState nState = PlayStateOf(m_player, m_bFailed);
     if (nState == m_nPlayState)
         return;
     Fire(nState);

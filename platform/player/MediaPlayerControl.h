@@ -42,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    void OnPlayerError();
     void OnPlayerChanged();
     void ReportPlayState();
     void Fire(PlayState nState);
@@ -55,6 +56,7 @@ private:
     CPlayerAutomation m_dispatch;
     PlayState m_nPlayState = wmppsUndefined;
     bool m_bReportPending = false;
+    bool m_bFailed = false; // the media now set could not be opened
 };
 
 } // namespace platform

@@ -2,16 +2,20 @@
 
 namespace platform {
 
-PlayState PlayStateOf(QMediaPlayer::PlaybackState state, QMediaPlayer::MediaStatus status,
-                      QMediaPlayer::Error error)
+PlayState PlayStateOf(const QMediaPlayer& player, bool bFailed)
 {
-    if (error != QMediaPlayer::NoError || status == QMediaPlayer::InvalidMedia)
+    const QMediaPlayer::MediaStatus status = player.mediaStatus();
+    if (bFailed || status == QMediaPlayer::InvalidMedia)
+        return wmppsReady;
+    // A file that its format's reader accepts but that holds no stream (a corrupt one) plays nothing.
+    const bool bOpened = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+    if (bOpened && !player.hasAudio() && !player.hasVideo())
         return wmppsReady;
     if (status == QMediaPlayer::EndOfMedia)
         return wmppsMediaEnded;
     if (status == QMediaPlayer::LoadingMedia)
         return wmppsTransitioning;
-    switch (state) {
+    switch (player.playbackState()) {
     case QMediaPlayer::PlayingState:
         return status == QMediaPlayer::StalledMedia || status == QMediaPlayer::BufferingMedia ? wmppsBuffering
                                                                                               : wmppsPlaying;

@@ -16,18 +16,20 @@ enum PlayState : long {
     wmppsReady = 10,
 };
 
-// Qt's state | media status                      | error  | play state
-// any          | any                               | any    | 10 ready (nothing playable was opened)
-// any          | InvalidMedia                      | none   | 10 ready
-// any          | EndOfMedia                        | none   | 8 media ended, then 1 stopped
-// any          | LoadingMedia                      | none   | 9 transitioning
-// Playing      | StalledMedia, BufferingMedia      | none   | 6 buffering
-// Playing      | NoMedia, LoadedMedia, BufferedMedia | none | 3 playing
-// Paused       | any other                         | none   | 2 paused
-// Stopped      | any other                         | none   | 1 stopped
+// Qt's state | media status                        | play state
+// any          | any, after an error of this media   | 10 ready (nothing playable was opened)
+// any          | InvalidMedia                        | 10 ready
+// any          | LoadedMedia or BufferedMedia, but   | 10 ready
+//              | neither audio nor video in it       |
+// any          | EndOfMedia                          | 8 media ended, then 1 stopped
+// any          | LoadingMedia                        | 9 transitioning
+// Playing      | StalledMedia, BufferingMedia        | 6 buffering
+// Playing      | any other                           | 3 playing
+// Paused       | any other                           | 2 paused
+// Stopped      | any other                           | 1 stopped
 // Setting a URL reports 9 at once, before Qt has begun to load it; a state is reported once, when it
 // differs from the last one reported.
-PlayState PlayStateOf(QMediaPlayer::PlaybackState state, QMediaPlayer::MediaStatus status,
-                      QMediaPlayer::Error error);
+// bFailed: the player reported an error since the media was set (Qt's own error() outlives the media).
+PlayState PlayStateOf(const QMediaPlayer& player, bool bFailed);
 
 } // namespace platform
