@@ -1,6 +1,7 @@
 // Templates turned into widgets: placement in dialog units, the styles that
 // change behaviour, tab order and the names a screen reader hears.
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/ResourceRegistry.h"
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogBuilder)
+ZF_TEST_MAIN(TestDialogBuilder)
 #include "tst_dialogbuilder.moc"

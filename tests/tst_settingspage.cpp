@@ -1,6 +1,7 @@
 // The settings page in a real sheet, on fake network and power data.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/UpDownControl.h"
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsPage)
+ZF_TEST_MAIN(TestSettingsPage)
 #include "tst_settingspage.moc"
