@@ -15,6 +15,10 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr platform::UINT_PTR kNoiseTimer = 1;

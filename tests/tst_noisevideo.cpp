@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 namespace {
 constexpr platform::UINT_PTR kNoiseTimer = 1;
 constexpr platform::UINT kNeverFires = 3600 * 1000;
