@@ -3,6 +3,8 @@
 // with a QPainter on the window's surface, and against the floor: one frame
 // filled and XOR-ed onto the video window once, with no dots at all.
 // Aims: a tick within 2 % of its 50 ms period (1 ms), 10x the naive form, 3x the floor.
+// On a shared machine compare medians of interleaved runs:
+//   bench_noise --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include "pages/play/PlayPage.h"
 
 #include "platform/base/RandomGenerator.h"
