@@ -1,16 +1,23 @@
 // The real player control on the test clips, offscreen: every format plays
 // and its frames reach the video window; the end of a clip; files that cannot
 // be played; the video window's overlay layer.
+#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
+
+#include "app/WizardApp.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "res/resource.h"
 
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/PlayerDispIds.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/WindowClass.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -58,12 +65,37 @@ struct PlayerUnderTest {
     QList<int> states;
 };
 
+platform::CMediaPlayerControl* PlayerOf(const CPlayPage& page)
+{
+    return qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
+}
+
+// Runs the event loop until the program ends it; false if it did not within the limit.
+bool RunUntilQuit()
+{
+    QTimer limit;
+    bool bTimedOut = false;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&bTimedOut] {
+        bTimedOut = true;
+        QCoreApplication::quit();
+    });
+    limit.start(kTimeout);
+    QApplication::exec();
+    return !bTimedOut;
+}
+
 } // namespace
 
 class TestPlayer : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void initTestCase() { RegisterTestResources(); }
+    void cleanup()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
 
     void everyFormatPlaysIntoTheVideoWindow_data()
     {
@@ -183,6 +215,75 @@ private slots:
         player.pControl->SetURL(Fixture("red.mpg"));
         QCOMPARE(drawnAnew.count(), 2);
         QCOMPARE(pVideo->GetOverlay(), cleared);
+    }
+
+    // On the page: the button follows what the player reports, never the press itself.
+    void pageRoundTripOfPlayAndPause()
+    {
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        fixture.Sheet()->m_bChannelFound = true;
+        CScanPage& scan = fixture.m_pFrame->m_pageScan;
+        scan.m_nChannels = 1;
+        scan.m_lstFiles.AddTail(Fixture("blue.wmv"));
+        CPlayPage& page = fixture.m_pFrame->m_pagePlay;
+        QVERIFY(fixture.Sheet()->SetActivePage(2));
+        platform::CMediaPlayerControl* pPlayer = PlayerOf(page);
+        QVERIFY(pPlayer);
+        pPlayer->GetPlayer().setLoops(QMediaPlayer::Infinite);
+        auto* pButton = qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_PLAY_PAUSE));
+
+        QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral("||"), kTimeout);
+        QVERIFY(page.m_bPlaying);
+        QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
+        QCOMPARE(page.m_wndPlayer.GetSafeHwnd(), pPlayer->GetVideoWindow());
+
+        pButton->click();
+        QCOMPARE(pButton->text(), QStringLiteral("||"));
+        QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral(">"), kTimeout);
+        QCOMPARE(pPlayer->GetPlayer().playbackState(), QMediaPlayer::PausedState);
+        QVERIFY(page.m_bStopNoise);
+
+        pButton->click();
+        QCOMPARE(pButton->text(), QStringLiteral(">"));
+        QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral("||"), kTimeout);
+        QVERIFY(!page.m_bStopNoise);
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
+    void closingTheSheetWhileAClipPlaysEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("bLeavePage");
+        QTest::newRow("on the play page") << false;
+        QTest::newRow("after leaving it") << true;
+    }
+
+    void closingTheSheetWhileAClipPlaysEndsTheProgram()
+    {
+        QFETCH(bool, bLeavePage);
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        CWizardApp app;
+        QVERIFY(app.InitInstance());
+        auto* pFrame = static_cast<CMainFrame*>(app.m_pMainWnd);
+        CMainDialog* pSheet = pFrame->m_pSheet;
+        pSheet->m_bChannelFound = true;
+        pFrame->m_pageScan.m_nChannels = 1;
+        pFrame->m_pageScan.m_lstFiles.AddTail(Fixture("yellow.avi"));
+        QVERIFY(pSheet->SetActivePage(2));
+        PlayerOf(pFrame->m_pagePlay)->GetPlayer().setLoops(QMediaPlayer::Infinite);
+        QTRY_VERIFY_WITH_TIMEOUT(pFrame->m_pagePlay.m_bPlaying, kTimeout);
+        if (bLeavePage)
+            QVERIFY(pSheet->SetActivePage(0));
+
+        const QPointer<CMainFrame> pFrameAlive(pFrame);
+        const QPointer<platform::CMediaPlayerControl> pPlayerAlive(PlayerOf(pFrame->m_pagePlay));
+        QTimer::singleShot(0, pSheet->GetSafeHwnd(), [pSheet] { pSheet->GetSafeHwnd()->close(); });
+        QVERIFY(RunUntilQuit());
+        QVERIFY(!pPlayerAlive);
+        QVERIFY(!pFrameAlive);
+        QVERIFY(boxes.m_boxes.empty());
     }
 };
 
