@@ -190,6 +190,10 @@ void TestResources::templates()
         // A control that shows no text and has no label of its own still needs a name for screen readers.
         if ((ctl.kind == ControlKind::Static || ctl.kind == ControlKind::MediaPlayer) && ctl.strText.isEmpty())
             QVERIFY2(!ctl.strAccessibleName.isEmpty(), where.constData());
+        // One rule names every control: the template's name, else its text, else the static text right before it.
+        const DialogControl* pBefore = actual.size() > 1 ? &pDlg->controls[size_t(actual.size() - 2)] : nullptr;
+        const bool bLabelled = pBefore && pBefore->kind == ControlKind::Static && !pBefore->strText.isEmpty();
+        QVERIFY2(!ctl.strAccessibleName.isEmpty() || !ctl.strText.isEmpty() || bLabelled, where.constData());
     }
     QCOMPARE(actual, ids);
 }
