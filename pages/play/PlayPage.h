@@ -1,15 +1,14 @@
 #pragma once
 // Page 2, "Abspielen": plays the found files as channels in the embedded
 // player, with channel buttons and a play/pause button. Opens only once the
-// scan has found a channel.
+// scan has found a channel. While a channel plays, reception noise is drawn
+// over the video.
 #include "pages/play/PlayerCtrl.h"
 #include "pages/play/PlayerDispatch.h"
+#include "platform/win/DC.h"
 #include "platform/win/PropertyPage.h"
 
 class CFileList;
-namespace platform {
-class CBitmap;
-}
 
 class CPlayPage : public platform::CPropertyPage {
     Q_OBJECT
@@ -18,6 +17,8 @@ public:
 
     bool OnSetActive() override;
     bool OnKillActive() override;
+    // The noise tick; public so that it can be driven directly where time does not matter.
+    void OnTimer(platform::UINT_PTR nIDEvent) override;
 
     CPlayerDispatch m_dispPlayer;
     platform::UINT_PTR m_nNoiseTimer;   // 1 while the noise timer runs, else 0
@@ -42,7 +43,6 @@ protected:
     void MessageMap() override;
     bool OnInitDialog() override;
     bool WindowProc(QEvent* pEvent) override;
-    void OnTimer(platform::UINT_PTR nIDEvent) override;
     void OnDestroy() override;
 
 private:
@@ -51,4 +51,7 @@ private:
     void OnVideoDrawnAnew();
     void EnableChannelButtons(int nChannels);
     void SetPlayPauseText(bool bPlaying);
+    void DrawNoiseFrame(platform::CDC* pDC, int nWidth, int nHeight);
+    void ForgetVideoOverlay();
+    void DrawNoiseDots(platform::CDC& dcMem, int nWidth, int nHeight, platform::COLORREF crColor) const;
 };

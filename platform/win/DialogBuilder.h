@@ -8,7 +8,6 @@
 #include <QSize>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QWidget;

@@ -11,11 +11,14 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 class QTimer;
 
 namespace platform {
 
+class CDC;
 class COleControl;
 
 // Control ids live on the widgets, as a dialog's child window ids do.
@@ -24,6 +27,8 @@ int GetDlgCtrlID(const QWidget* pWidget);              // 0 when the widget has 
 QWidget* FindDlgItem(const QWidget* pDialog, int nID); // a child of the dialog, first in creation order
 // What a screen reader says for a control's text: the text without its mnemonic marks.
 QString SpokenText(QString strText);
+// True while the handle names a live window; a handle kept past its window's end is no longer one.
+bool IsWindow(const QWidget* hWnd);
 
 class CWnd : public QObject {
     Q_OBJECT
@@ -62,6 +67,12 @@ public:
     QRect GetClientRect() const;
     void Invalidate();
 
+    // The context of the client area, owned by this object until ReleaseDC (or its own end);
+    // nullptr when there is no window.
+    CDC* GetDC();
+    // 1 when the context was one of this object's and is released, else 0.
+    int ReleaseDC(CDC* pDC);
+
     // Window timers: an id that runs is restarted; 0 when there is no window.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
     bool KillTimer(UINT_PTR nIDEvent);
@@ -95,6 +106,7 @@ private:
     bool m_bSubclassed = false;
     bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it
+    std::vector<std::unique_ptr<CDC>> m_dcs;        // contexts handed out and not yet released
 };
 
 } // namespace platform
