@@ -7,6 +7,7 @@
 #include "platform/base/RandomGenerator.h"
 #include "platform/testing/FakePlayerControl.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/DialogBuilder.h"
 #include "res/resource.h"
 
 #include <QPushButton>
@@ -262,6 +263,23 @@ private slots:
         else
             page.GetSafeHwnd()->repaint();
         QVERIFY(page.m_bRepainted);
+    }
+
+    // A control that yields no automation interface leaves the driver empty: every call does nothing.
+    void withoutAnAutomationInterfaceEveryCallDoesNothing()
+    {
+        PlayPageFixture fixture(2, 2);
+        platform::CDialogBuilder::RegisterControlFactory(platform::ControlKind::MediaPlayer, {});
+        fixture.Select(2);
+        CPlayPage& page = fixture.Page();
+        QVERIFY(!fixture.Player());
+        QVERIFY(!page.m_dispPlayer.GetDispatch());
+        QVERIFY(!page.m_dispPlayer.GetControls().GetDispatch());
+        fixture.Button(res::IDC_PLAY_PAUSE)->click();
+        fixture.Button(res::IDC_CHANNEL_UP)->click();
+        QCOMPARE(page.m_nChannel, 1);
+        fixture.Select(0);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
     }
 };
 
