@@ -1,6 +1,6 @@
 // What one decoded video frame costs the user-interface thread on its way from the sink into the
-// video window (conversion, fitting, the overlay and the paint), against the bare copy of an image
-// of the frame's size.
+// video window (the overlay and the paint; the decoder's thread converts and fits it before), against
+// the bare copy of an image of the frame's size; and what the decoder's thread pays for its part.
 #include "platform/player/VideoWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -38,16 +38,32 @@ QVideoFrame DecodedFrame(QSize size)
     return frame;
 }
 
+// On the user-interface thread: a frame, converted and fitted already, into the window and painted.
 void BM_FrameIntoVideoWindow(benchmark::State& state)
 {
     platform::CVideoWindow window(true, nullptr);
     window.resize(WindowSize(state));
-    const QVideoFrame frame = DecodedFrame(FrameSize(state));
+    const QImage image = platform::CVideoWindow::ConvertFrame(DecodedFrame(FrameSize(state)));
+    const QImage picture = platform::CVideoWindow::FitFrame(image, window.size(), true);
     QImage target(window.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        window.SetFrame(frame);
+        window.SetFrame(image, picture);
         window.render(&target, QPoint(), QRegion(), {});
         benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// On the decoder's thread: the conversion of a new frame and its fitting to the window.
+void BM_ConvertAndFitFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        // A frame keeps its converted image; each pass needs a new one, as the decoder sends.
+        state.PauseTiming();
+        const QVideoFrame frame = DecodedFrame(FrameSize(state));
+        state.ResumeTiming();
+        const QImage picture
+            = platform::CVideoWindow::FitFrame(platform::CVideoWindow::ConvertFrame(frame), WindowSize(state), true);
+        benchmark::DoNotOptimize(picture.constBits());
     }
 }
 
@@ -65,6 +81,12 @@ void BM_BareImageCopy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FrameIntoVideoWindow)
+    ->ArgNames({"fw", "fh", "ww", "wh"})
+    ->Args({360, 293, 360, 293})
+    ->Args({1920, 1080, 360, 293})
+    ->Args({1920, 1080, 1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertAndFitFrame)
     ->ArgNames({"fw", "fh", "ww", "wh"})
     ->Args({360, 293, 360, 293})
     ->Args({1920, 1080, 360, 293})

@@ -9,13 +9,31 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
+
+// The decoder's thread converts and fits each frame itself, so that the user-interface thread only
+// combines it with the layer and paints it. The control takes the window away under the lock before
+// the window goes; a frame handed over after that is dropped.
+struct CMediaPlayerControl::FrameRelay {
+    FrameRelay(CVideoWindow* pVideoWindow, bool bStretch)
+        : pWindow(pVideoWindow)
+        , bStretchToFit(bStretch)
+    {
+    }
+
+    std::mutex mutex;
+    CVideoWindow* pWindow;
+    QSize size;
+    const bool bStretchToFit;
+};
 
 CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget* pParent)
     : COleControl(pParent)
     , m_bAutoStart(props.bAutoStart)
     , m_pVideoWindow(new CVideoWindow(props.bStretchToFit, this))
+    , m_pRelay(std::make_shared<FrameRelay>(m_pVideoWindow, props.bStretchToFit))
     , m_pAudio(nullptr)
     , m_dispatch(*this)
 {
@@ -32,7 +50,8 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     m_player.setLoops(std::max(props.nPlayCount, 1));
 
     // The sink hands frames over on the decoder's thread; they are shown on this one.
-    connect(&m_sink, &QVideoSink::videoFrameChanged, m_pVideoWindow, &CVideoWindow::SetFrame, Qt::QueuedConnection);
+    connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink,
+            [pRelay = m_pRelay](const QVideoFrame& frame) { RelayFrame(*pRelay, frame); }, Qt::DirectConnection);
     connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &CMediaPlayerControl::OnPlayerChanged);
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CMediaPlayerControl::OnPlayerChanged);
     connect(&m_player, &QMediaPlayer::errorOccurred, this, &CMediaPlayerControl::OnPlayerError);
@@ -41,8 +60,11 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
-    // The decoder stops before the sink and the window it renders into go.
-    disconnect(&m_sink, nullptr, m_pVideoWindow, nullptr);
+    {
+        const std::lock_guard lock(m_pRelay->mutex);
+        m_pRelay->pWindow = nullptr;
+    }
+    // The decoder stops before the sink goes.
     m_player.stop();
     m_player.setVideoOutput(nullptr);
 }
@@ -92,6 +114,27 @@ void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
 {
     COleControl::resizeEvent(pEvent);
     m_pVideoWindow->setGeometry(rect());
+    const std::lock_guard lock(m_pRelay->mutex);
+    m_pRelay->size = m_pVideoWindow->size();
+}
+
+void CMediaPlayerControl::RelayFrame(FrameRelay& relay, const QVideoFrame& frame)
+{
+    QSize size;
+    {
+        const std::lock_guard lock(relay.mutex);
+        if (!relay.pWindow)
+            return;
+        size = relay.size;
+    }
+    const QImage image = CVideoWindow::ConvertFrame(frame);
+    const QImage picture = CVideoWindow::FitFrame(image, size, relay.bStretchToFit);
+    // Posted under the lock, so that the window cannot go while the call is queued for it.
+    const std::lock_guard lock(relay.mutex);
+    if (relay.pWindow)
+        QMetaObject::invokeMethod(relay.pWindow, [pWindow = relay.pWindow, image, picture] {
+            pWindow->SetFrame(image, picture);
+        }, Qt::QueuedConnection);
 }
 
 void CMediaPlayerControl::OnPlayerError()

@@ -13,6 +13,8 @@
 #include <QMediaPlayer>
 #include <QVideoSink>
 
+#include <memory>
+
 namespace platform {
 
 class CVideoWindow;
@@ -42,6 +44,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    struct FrameRelay;
+    static void RelayFrame(FrameRelay& relay, const QVideoFrame& frame);
     void OnPlayerError();
     void OnPlayerChanged();
     void ReportPlayState();
@@ -50,6 +54,7 @@ private:
     const bool m_bAutoStart;
     QString m_strURL;
     CVideoWindow* m_pVideoWindow;
+    std::shared_ptr<FrameRelay> m_pRelay; // shared with the decoder's thread while it hands a frame over
     QVideoSink m_sink;
     QAudioOutput* m_pAudio; // null without an audio device: the video plays silently
     QMediaPlayer m_player;

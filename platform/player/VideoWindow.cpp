@@ -23,13 +23,37 @@ CVideoWindow::CVideoWindow(bool bStretchToFit, QWidget* pParent)
     Restart();
 }
 
-void CVideoWindow::SetFrame(const QVideoFrame& frame)
+QImage CVideoWindow::ConvertFrame(const QVideoFrame& frame)
 {
     const QImage image = frame.toImage();
-    if (image.isNull())
+    if (image.isNull() || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage CVideoWindow::FitFrame(const QImage& frame, QSize size, bool bStretchToFit)
+{
+    if (frame.isNull() || size.isEmpty())
+        return {};
+    if (bStretchToFit)
+        return frame.size() == size ? frame : frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // At its own size, centred.
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.drawImage((size.width() - frame.width()) / 2, (size.height() - frame.height()) / 2, frame);
+    return picture;
+}
+
+void CVideoWindow::SetFrame(const QImage& frame, const QImage& picture)
+{
+    if (frame.isNull())
         return;
-    m_imgFrame = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    FitPicture();
+    m_imgFrame = frame;
+    if (picture.size() == size())
+        m_imgPicture = picture;
+    else
+        FitPicture(); // the window was resized since
     Compose(rect());
     update();
 }
@@ -84,18 +108,10 @@ void CVideoWindow::Restart()
 
 void CVideoWindow::FitPicture()
 {
-    if (m_bStretchToFit && !m_imgFrame.isNull() && !size().isEmpty()) {
-        m_imgPicture = m_imgFrame.size() == size()
-            ? m_imgFrame
-            : m_imgFrame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return;
-    }
-    m_imgPicture = QImage(size(), QImage::Format_RGB32);
-    m_imgPicture.fill(Qt::black);
-    if (!m_imgFrame.isNull()) {
-        // At its own size, centred.
-        QPainter painter(&m_imgPicture);
-        painter.drawImage((width() - m_imgFrame.width()) / 2, (height() - m_imgFrame.height()) / 2, m_imgFrame);
+    m_imgPicture = FitFrame(m_imgFrame, size(), m_bStretchToFit);
+    if (m_imgPicture.isNull()) {
+        m_imgPicture = QImage(size(), QImage::Format_RGB32);
+        m_imgPicture.fill(Qt::black);
     }
 }
 

@@ -17,8 +17,14 @@ class CVideoWindow : public QWidget, public IXorOverlay {
 public:
     explicit CVideoWindow(bool bStretchToFit, QWidget* pParent);
 
-    // The next decoded frame; the frame itself is never changed.
-    void SetFrame(const QVideoFrame& frame);
+    // The decoded frame as an RGB32 image at its own size, and fitted to the size given (a null image
+    // where there is nothing to fit). Safe on any thread: the decoder's thread does this work.
+    static QImage ConvertFrame(const QVideoFrame& frame);
+    static QImage FitFrame(const QImage& frame, QSize size, bool bStretchToFit);
+
+    // The next frame, converted and fitted (to what was then the window's size); the frame itself is
+    // never changed.
+    void SetFrame(const QImage& frame, const QImage& picture);
     // New media: no picture until its first frame, and a clear layer.
     void Clear();
 
