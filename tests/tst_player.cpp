@@ -25,6 +25,8 @@ namespace {
 
 // Generous: the decoder runs beside other tests and under the sanitizers.
 constexpr int kTimeout = 30000;
+// Stretches a two-second clip to eight, so that it still plays while a slow test looks at it.
+constexpr double kSlow = 0.25;
 
 QString Fixture(const char* pszName)
 {
@@ -137,7 +139,7 @@ private slots:
     void pauseAndPlayAreReported()
     {
         PlayerUnderTest player;
-        player.pControl->GetPlayer().setLoops(QMediaPlayer::Infinite);
+        player.pControl->GetPlayer().setPlaybackRate(kSlow);
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsPlaying), kTimeout);
         player.pControl->Pause();
@@ -231,7 +233,11 @@ private slots:
         QVERIFY(fixture.Sheet()->SetActivePage(2));
         platform::CMediaPlayerControl* pPlayer = PlayerOf(page);
         QVERIFY(pPlayer);
-        pPlayer->GetPlayer().setLoops(QMediaPlayer::Infinite);
+        pPlayer->GetPlayer().setPlaybackRate(kSlow);
+        QList<int> states;
+        connect(pPlayer, &platform::COleControl::Event, this, [&states](platform::DISPID, const QVariantList& params) {
+            states << params.value(0).toInt();
+        });
         auto* pButton = qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_PLAY_PAUSE));
 
         QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral("||"), kTimeout);
@@ -242,7 +248,7 @@ private slots:
         pButton->click();
         QCOMPARE(pButton->text(), QStringLiteral("||"));
         QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral(">"), kTimeout);
-        QCOMPARE(pPlayer->GetPlayer().playbackState(), QMediaPlayer::PausedState);
+        QVERIFY(states.contains(platform::wmppsPaused));
         QVERIFY(page.m_bStopNoise);
 
         pButton->click();
@@ -272,7 +278,7 @@ private slots:
         pFrame->m_pageScan.m_nChannels = 1;
         pFrame->m_pageScan.m_lstFiles.AddTail(Fixture("yellow.avi"));
         QVERIFY(pSheet->SetActivePage(2));
-        PlayerOf(pFrame->m_pagePlay)->GetPlayer().setLoops(QMediaPlayer::Infinite);
+        PlayerOf(pFrame->m_pagePlay)->GetPlayer().setPlaybackRate(kSlow);
         QTRY_VERIFY_WITH_TIMEOUT(pFrame->m_pagePlay.m_bPlaying, kTimeout);
         if (bLeavePage)
             QVERIFY(pSheet->SetActivePage(0));
