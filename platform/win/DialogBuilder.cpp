@@ -1,5 +1,6 @@
 #include "platform/win/DialogBuilder.h"
 
+#include "platform/win/TrackbarControl.h"
 #include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
 
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSlider>
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ QWidget* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
 
 QWidget* CreateTrackbar(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pSlider = new QSlider(Qt::Horizontal, pDialog);
+    auto* pSlider = new CTrackbarControl(pDialog);
     if (Has(ctl.style, TBS_AUTOTICKS))
         pSlider->setTickPosition(Has(ctl.style, TBS_TOP) ? QSlider::TicksAbove : QSlider::TicksBelow);
     return pSlider;
