@@ -11,7 +11,8 @@
 //   release of the key or button TB_ENDTRACK; a wheel turn ends with TB_ENDTRACK too
 //   a value set from outside     TB_THUMBPOSITION (an assistive technology's value change)
 //   the program's own SetPos     nothing
-// A step at an end of the range is still reported, as a key press there is.
+// A step at an end of the range is still reported, as a key press there is. Keys move the way
+// the desktop's sliders do (Page Up raises the value); the code names the direction taken.
 #include "platform/base/Types.h"
 
 #include <QSlider>
