@@ -425,8 +425,6 @@ private slots:
     {
         ScanSheet scan(m_tree.Path("docs"));
         CScanPage* pPage = scan.pPage;
-        while (pPage->m_lstFiles.GetCount() == 0 && pPage->m_nSearchState == 1)
-            ;
         QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
         QTest::qWait(100);
         const int nCount = pPage->m_lstFiles.GetCount();
