@@ -16,6 +16,7 @@ namespace platform {
 
 namespace {
 
+constexpr size_t kListingBuffer = 32768;
 constexpr std::array<const char*, 4> kVideoPatterns{"*.mpg", "*.mpeg", "*.wmv", "*.avi"};
 // Kernel and runtime trees: their files are not the user's, and reading some of them blocks.
 constexpr std::array<const char*, 4> kSystemFolders{"proc", "sys", "dev", "run"};
@@ -40,6 +41,7 @@ CFolderScan::CFolderScan(const std::string& strRoot, const std::vector<std::stri
                          IFolderScanSink& sink)
     : m_skipFolders(skipFolders)
     , m_sink(sink)
+    , m_listing(kListingBuffer)
 {
     AllowFileSystemOf(strRoot);
     // Marked as entered before the walk starts, so no path (a link, a bind mount) leads into them.
@@ -125,26 +127,27 @@ bool CFolderScan::Enter(size_t nDepth)
         ::close(fd);
         return false;
     }
-    DIR* pDir = ::fdopendir(fd);
-    if (!pDir) {
-        ::close(fd);
-        return false;
-    }
     if (m_levels.size() <= nDepth)
         m_levels.resize(nDepth + 1);
     Level& level = m_levels[nDepth];
     level.strEntries.clear();
     level.nNext = 0;
     level.nPathLength = m_strPath.size();
-    while (const dirent* pEntry = ::readdir(pDir)) {
-        const std::string_view strName(pEntry->d_name);
-        if (strName == "." || strName == "..")
-            continue;
-        level.strEntries += static_cast<char>(pEntry->d_type);
-        level.strEntries += strName;
-        level.strEntries += '\0';
+    // The raw listing into one reused buffer: no allocation and no extra checks per folder.
+    ssize_t nRead = 0;
+    while ((nRead = ::getdents64(fd, m_listing.data(), m_listing.size())) > 0) {
+        for (ssize_t nOffset = 0; nOffset < nRead;) {
+            const auto* pEntry = reinterpret_cast<const dirent64*>(m_listing.data() + nOffset);
+            nOffset += pEntry->d_reclen;
+            const std::string_view strName(pEntry->d_name);
+            if (strName == "." || strName == "..")
+                continue;
+            level.strEntries += static_cast<char>(pEntry->d_type);
+            level.strEntries += strName;
+            level.strEntries += '\0';
+        }
     }
-    ::closedir(pDir);
+    ::close(fd);
     return true;
 }
 

@@ -60,6 +60,7 @@ private:
     std::vector<dev_t> m_fileSystems;
     std::unordered_set<FolderId, FolderIdHash> m_entered;
     std::vector<Level> m_levels;
+    std::vector<char> m_listing; // what the file system returns for one read of a folder
     std::string m_strPath; // the entry in hand; one buffer for the whole walk
 };
 
