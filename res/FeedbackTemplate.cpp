@@ -10,7 +10,7 @@ DialogTemplate FeedbackTemplate()
 {
     constexpr UINT kShown = ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     const QString strMailHelp = QStringLiteral("Klicken Sie anschließend auf Kopieren und fügen den Text in eine E-Mail an ")
-        + QLatin1String(kFeedbackAddress)
+        + FeedbackAddress()
         + QStringLiteral(" ein. Den Text zwischen den Markierungen bitte nicht ändern!");
     return PageTemplate(IDD_FEEDBACK, QStringLiteral("Feedback"), {
         {ControlKind::GroupBox, IDC_STATIC, "Ihre Rückmeldung", 7, 7, 306, 170},

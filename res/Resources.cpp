@@ -5,6 +5,8 @@
 
 #include "platform/win/ResourceRegistry.h"
 
+#include <QSettings>
+
 // The icon's Qt resource lives in this static library; nothing would pull it in otherwise.
 static void InitResourceFile()
 {
@@ -16,6 +18,16 @@ namespace res {
 using namespace platform;
 
 namespace {
+
+QString g_strFeedbackAddress;
+
+// Read only: the program never writes its settings.
+QString ReadFeedbackAddress()
+{
+    const QSettings settings(QStringLiteral("Zeltafinder"), QStringLiteral("Zeltafinder"));
+    return settings.value(QStringLiteral("feedback/address"), QStringLiteral("feedback@zeltafinder-team.de"))
+        .toString();
+}
 
 void RegisterStrings(CResourceRegistry& registry)
 {
@@ -71,9 +83,15 @@ void RegisterAccelerators(CResourceRegistry& registry)
 
 } // namespace
 
+QString FeedbackAddress()
+{
+    return g_strFeedbackAddress;
+}
+
 void RegisterResources()
 {
     InitResourceFile();
+    g_strFeedbackAddress = ReadFeedbackAddress();
     CResourceRegistry& registry = CResourceRegistry::Instance();
     RegisterStrings(registry);
     RegisterDialogs(registry);

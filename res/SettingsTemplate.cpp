@@ -15,8 +15,9 @@ DialogTemplate SettingsTemplate()
         {ControlKind::Static, IDC_STATIC, "Kabellänge:", 14, 48, 38, 8, WS_GROUP},
         {ControlKind::Edit, IDC_CABLE_LENGTH, {}, 67, 46, 40, 14,
          ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-        // No wrap at the bounds; the page sets the buddy itself.
-        {ControlKind::UpDown, IDC_CABLE_SPIN, {}, 106, 46, 11, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS},
+        // No wrap at the bounds; the page sets the buddy itself. The arrows share their field's label.
+        {ControlKind::UpDown, IDC_CABLE_SPIN, {}, 106, 46, 11, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS,
+         QStringLiteral("Kabellänge:")},
         {ControlKind::Static, IDC_STATIC, "cm", 122, 48, 10, 8, WS_GROUP},
         {ControlKind::PushButton, IDC_TEST, "Testen", 134, 74, 50, 14, WS_TABSTOP},
         {ControlKind::GroupBox, IDC_STATIC, "Hilfe", 7, 183, 306, 64},

@@ -8,6 +8,8 @@
 #include "res/resource.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -15,28 +17,95 @@
 
 namespace {
 
-// A page's controls built on a plain widget.
+// The font the placement tests are pinned to, whatever the desktop's font: 7 x 13 base units.
+QFont PinnedFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+// A page's controls built on a plain widget in the given font.
 struct BuiltPage {
-    explicit BuiltPage(int nTemplate)
-        : builder(dialog.font())
+    explicit BuiltPage(int nTemplate, const QFont& font = PinnedFont())
+        : builder(font)
     {
-        builder.Build(*platform::CResourceRegistry::Instance().FindDialog(nTemplate), &dialog);
+        const platform::DialogTemplate& dlg = *platform::CResourceRegistry::Instance().FindDialog(nTemplate);
+        dialog.setFont(font);
+        dialog.resize(builder.DialogSize(dlg));
+        builder.Build(dlg, &dialog);
     }
     template <typename T = QWidget>
     T* Item(int nID) const
     {
         return qobject_cast<T*>(platform::FindDlgItem(&dialog, nID));
     }
+    QList<QWidget*> Controls() const { return dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
     QWidget dialog;
     platform::CDialogBuilder builder;
 };
+
+QString Describe(const QWidget* pControl)
+{
+    const auto* pLabel = qobject_cast<const QLabel*>(pControl);
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(QLatin1String(pControl->metaObject()->className()), pLabel ? pLabel->text().left(24) : pControl->accessibleName())
+        .arg(pControl->x())
+        .arg(pControl->y())
+        .arg(pControl->width())
+        .arg(pControl->height());
+}
+
+// Why a built page shows a text only in part or lets a control cover another; empty when it does neither.
+QString LayoutFault(const BuiltPage& page)
+{
+    const QList<QWidget*> controls = page.Controls();
+    const QRect rcPage(QPoint(0, 0), page.dialog.size());
+    for (QWidget* pControl : controls) {
+        if (!rcPage.contains(pControl->geometry()))
+            return Describe(pControl) + QStringLiteral(" leaves the page");
+        const auto* pLabel = qobject_cast<const QLabel*>(pControl);
+        if (!pLabel || pLabel->text().isEmpty())
+            continue;
+        const bool bFits = pLabel->wordWrap() ? pLabel->heightForWidth(pLabel->width()) <= pLabel->height()
+                                               : pLabel->sizeHint().width() <= pLabel->width();
+        if (!bFits)
+            return Describe(pControl) + QStringLiteral(" shows its text only in part");
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect a = controls[i]->geometry();
+            const QRect b = controls[j]->geometry();
+            const bool bInGroup = (qobject_cast<QGroupBox*>(controls[i]) && a.contains(b))
+                || (qobject_cast<QGroupBox*>(controls[j]) && b.contains(a));
+            if (a.intersects(b) && !bInGroup)
+                return Describe(controls[i]) + QStringLiteral(" and ") + Describe(controls[j]) + QStringLiteral(" overlap");
+        }
+    }
+    return {};
+}
+
+QFont Font(const QString& strFamily, int nPointSize)
+{
+    QFont font(strFamily);
+    font.setPointSize(nPointSize);
+    return font;
+}
+
+const QList<int> kAllPages = {res::IDD_SETTINGS, res::IDD_SCAN, res::IDD_PLAY, res::IDD_FEEDBACK};
 
 } // namespace
 
 class TestDialogBuilder : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterTestResources(); }
+    void initTestCase()
+    {
+        RegisterTestResources();
+        // The fixed numbers below hold for these fonts only (fonts-dejavu-core).
+        QCOMPARE(QFontInfo(PinnedFont()).family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QFontInfo(Font(QStringLiteral("DejaVu Sans Mono"), 9)).family(), QStringLiteral("DejaVu Sans Mono"));
+    }
 
     void convertsDialogUnitsWithTheFontsBaseUnits()
     {
@@ -55,32 +124,124 @@ private slots:
         QVERIFY(larger.BaseUnits().height() > base.height());
     }
 
+    void pinnedFontHasKnownBaseUnits()
+    {
+        const platform::CDialogBuilder builder(PinnedFont());
+        QCOMPARE(builder.BaseUnits(), QSize(7, 13));
+        QCOMPARE(builder.MapDialogRect(7, 7, 320, 254), QRect(12, 11, 560, 413));
+        for (int nTemplate : kAllPages)
+            QCOMPARE(builder.DialogSize(*platform::CResourceRegistry::Instance().FindDialog(nTemplate)), QSize(560, 413));
+    }
+
     void placesControlsAtTheirDialogUnits_data()
     {
+        // In the pinned font, where every text fits its place: x * 7 / 4, y * 13 / 8, rounded.
         QTest::addColumn<int>("nTemplate");
         QTest::addColumn<int>("nID");
-        QTest::addColumn<QRect>("du");
-        QTest::newRow("adapter list x, y, width") << res::IDD_SETTINGS << res::IDC_ADAPTER << QRect(66, 19, 240, 0);
-        QTest::newRow("cable length") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH << QRect(67, 46, 40, 14);
-        QTest::newRow("chart") << res::IDD_SCAN << res::IDC_SCANNER << QRect(7, 7, 202, 97);
-        QTest::newRow("player") << res::IDD_PLAY << res::IDC_PLAYER << QRect(7, 7, 240, 180);
-        QTest::newRow("copy button") << res::IDD_FEEDBACK << res::IDC_COPY << QRect(130, 152, 50, 14);
+        QTest::addColumn<QRect>("px");
+        QTest::newRow("adapter list x, y, width") << res::IDD_SETTINGS << res::IDC_ADAPTER << QRect(116, 31, 420, 0);
+        QTest::newRow("cable length") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH << QRect(117, 75, 70, 23);
+        QTest::newRow("chart") << res::IDD_SCAN << res::IDC_SCANNER << QRect(12, 11, 354, 158);
+        QTest::newRow("player") << res::IDD_PLAY << res::IDC_PLAYER << QRect(12, 11, 420, 293);
+        QTest::newRow("copy button") << res::IDD_FEEDBACK << res::IDC_COPY << QRect(228, 247, 88, 23);
     }
 
     void placesControlsAtTheirDialogUnits()
     {
         QFETCH(int, nTemplate);
         QFETCH(int, nID);
-        QFETCH(QRect, du);
+        QFETCH(QRect, px);
         const BuiltPage page(nTemplate);
-        const QSize base = page.builder.BaseUnits();
-        const auto px = [](int nDu, int nBase, int nDiv) { return (nDu * nBase + nDiv / 2) / nDiv; };
         const QRect geometry = page.Item(nID)->geometry();
-        QCOMPARE(geometry.x(), px(du.x(), base.width(), 4));
-        QCOMPARE(geometry.y(), px(du.y(), base.height(), 8));
-        QCOMPARE(geometry.width(), px(du.width(), base.width(), 4));
-        if (du.height() > 0)
-            QCOMPARE(geometry.height(), px(du.height(), base.height(), 8));
+        QCOMPARE(geometry.x(), px.x());
+        QCOMPARE(geometry.y(), px.y());
+        QCOMPARE(geometry.width(), px.width());
+        if (px.height() > 0)
+            QCOMPARE(geometry.height(), px.height());
+        else // a closed drop-down list, as high as the style makes it
+            QCOMPARE(geometry.height(), page.Item(nID)->sizeHint().height());
+    }
+
+    void grownTextsCoverNothing_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("nTemplate");
+        const QFont appFont = QApplication::font();
+        QFont doubled = appFont;
+        doubled.setPointSizeF(appFont.pointSizeF() * 2);
+        const QList<std::pair<const char*, QFont>> fonts = {
+            {"default", appFont},
+            {"pinned", PinnedFont()},
+            {"DejaVu Sans Mono 9", Font(QStringLiteral("DejaVu Sans Mono"), 9)},
+            {"DejaVu Sans Mono 14", Font(QStringLiteral("DejaVu Sans Mono"), 14)},
+            {"default at twice the size", doubled},
+        };
+        for (const auto& [pszFont, font] : fonts) {
+            for (int nTemplate : kAllPages)
+                QTest::addRow("%s, page %d", pszFont, nTemplate) << font << nTemplate;
+        }
+    }
+
+    void grownTextsCoverNothing()
+    {
+        QFETCH(QFont, font);
+        QFETCH(int, nTemplate);
+        const BuiltPage page(nTemplate, font);
+        const QString strFault = LayoutFault(page);
+        QVERIFY2(strFault.isEmpty(), qPrintable(strFault));
+    }
+
+    void aGrownLabelMovesWhatFollowsIt_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("nTemplate");
+        QTest::addColumn<int>("nFollower");
+        QTest::addColumn<QString>("label");
+        // Each text runs under the control after it in this font unless that control moves.
+        const QFont mono9 = Font(QStringLiteral("DejaVu Sans Mono"), 9);
+        const QFont mono14 = Font(QStringLiteral("DejaVu Sans Mono"), 14);
+        QTest::newRow("card label, 9 pt") << mono9 << res::IDD_SETTINGS << res::IDC_ADAPTER << "Netzwerkkarte:";
+        QTest::newRow("gain label, 9 pt") << mono9 << res::IDD_FEEDBACK << res::IDC_FEEDBACK_GAIN << "Verstärkung:";
+        QTest::newRow("gain label, 14 pt") << mono14 << res::IDD_FEEDBACK << res::IDC_FEEDBACK_GAIN << "Verstärkung:";
+    }
+
+    void aGrownLabelMovesWhatFollowsIt()
+    {
+        QFETCH(QFont, font);
+        QFETCH(int, nTemplate);
+        QFETCH(int, nFollower);
+        QFETCH(QString, label);
+        const BuiltPage page(nTemplate, font);
+        const platform::DialogTemplate& dlg = *platform::CResourceRegistry::Instance().FindDialog(nTemplate);
+        const auto it = std::find_if(dlg.controls.begin(), dlg.controls.end(),
+                                     [nFollower](const platform::DialogControl& ctl) { return ctl.nID == nFollower; });
+        QVERIFY(it != dlg.controls.end());
+        const QRect du = page.builder.MapDialogRect(it->x, it->y, it->cx, it->cy);
+        QWidget* pFollower = page.Item(nFollower);
+        const QWidget* pLabel = page.Controls().at(it - dlg.controls.begin() - 1);
+        QCOMPARE(qobject_cast<const QLabel*>(pLabel)->text(), label);
+        QVERIFY2(pFollower->x() > du.x(), "the control after the label stays at its dialog units");
+        QVERIFY(pFollower->x() >= pLabel->geometry().right());
+        QCOMPARE(pFollower->y(), du.y());
+        QCOMPARE(pFollower->width(), du.width());
+        // The page grows with it.
+        QVERIFY(page.dialog.width() > page.builder.MapDialogRect(0, 0, dlg.cx, dlg.cy).width());
+    }
+
+    void wrappedTextsPushWhatIsBelowThem()
+    {
+        // The feedback page's help texts take a line more each at 14 points: the second one goes down
+        // by what the first one grew, and the group box and the page grow around them.
+        const QFont mono14 = Font(QStringLiteral("DejaVu Sans Mono"), 14);
+        const BuiltPage page(res::IDD_FEEDBACK, mono14);
+        const QList<QWidget*> controls = page.Controls();
+        const QWidget* pGroup = controls.at(controls.size() - 3);
+        const QWidget* pFirst = controls.at(controls.size() - 2);
+        const QWidget* pSecond = controls.at(controls.size() - 1);
+        QVERIFY(pFirst->height() > page.builder.MapDialogRect(0, 0, 0, 27).height());
+        QCOMPARE(pSecond->y(), pFirst->geometry().bottom() + 1);
+        QVERIFY(pGroup->geometry().contains(pSecond->geometry()));
+        QVERIFY(page.dialog.height() > page.builder.MapDialogRect(0, 0, 0, 254).height());
     }
 
     void honoursBehaviourStyles()
@@ -148,6 +309,54 @@ private slots:
         QCOMPARE(page.Item(nID)->accessibleName(), name);
         for (QWidget* pControl : page.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!pControl->accessibleName().isEmpty(), pControl->metaObject()->className());
+    }
+
+    void namesFollowOneRuleOverAllPages_data()
+    {
+        // Every control in template order: the template's name, else its text, else its label's text.
+        QTest::addColumn<int>("nTemplate");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("settings") << res::IDD_SETTINGS
+                                  << QStringList{"Netzwerkkabel", "Netzwerkkarte:", "Netzwerkkarte:", "Kabellänge:",
+                                                 "Kabellänge:", "Kabellänge:", "cm", "Testen", "Hilfe",
+                                                 dlgText(res::IDD_SETTINGS, 9), dlgText(res::IDD_SETTINGS, 10)};
+        QTest::newRow("scan") << res::IDD_SCAN
+                              << QStringList{"Empfangssignal", "0 Kanäle gefunden", "Verstärkungsfaktor",
+                                             "Verstärkungsfaktor", "Phasenlage", "Phasenlage", "Hilfe",
+                                             dlgText(res::IDD_SCAN, 7), dlgText(res::IDD_SCAN, 8)};
+        QTest::newRow("play") << res::IDD_PLAY
+                              << QStringList{"Videobild", "Wiedergabe/Pause", "Kanal +", "Kanal -", "Hilfe",
+                                             dlgText(res::IDD_PLAY, 5)};
+        QTest::newRow("feedback") << res::IDD_FEEDBACK
+                                  << QStringList{"Ihre Rückmeldung", "Datum:", "Datum:", "Uhrzeit:", "Uhrzeit:",
+                                                 "Verstärkung:", "Verstärkung:", "Phase:", "Phase:", "Kanäle:",
+                                                 "Kanäle:", "Versorger:", "Versorger:", "Qualität:", "Qualität:",
+                                                 "Kopieren", "Hilfe", dlgText(res::IDD_FEEDBACK, 17),
+                                                 dlgText(res::IDD_FEEDBACK, 18)};
+    }
+
+    void namesFollowOneRuleOverAllPages()
+    {
+        QFETCH(int, nTemplate);
+        QFETCH(QStringList, names);
+        const BuiltPage page(nTemplate);
+        QStringList actual;
+        for (const QWidget* pControl : page.Controls())
+            actual << pControl->accessibleName();
+        QCOMPARE(actual, names);
+        // A field named by its label is that label's buddy, so that the label's mnemonic and relation reach it.
+        for (int nID : {res::IDC_ADAPTER, res::IDC_CABLE_LENGTH, res::IDC_DATE, res::IDC_QUALITY}) {
+            const QList<QWidget*> controls = page.Controls();
+            const qsizetype nAt = controls.indexOf(page.Item(nID));
+            if (nAt > 0)
+                QCOMPARE(qobject_cast<QLabel*>(controls[nAt - 1])->buddy(), controls[nAt]);
+        }
+    }
+
+private:
+    static QString dlgText(int nTemplate, size_t nControl)
+    {
+        return platform::CResourceRegistry::Instance().FindDialog(nTemplate)->controls.at(nControl).strText;
     }
 };
 

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -39,12 +41,22 @@ struct BoxCloser {
         caption = pBox->windowTitle();
         text = pBox->text();
         pParent = pBox->parentWidget();
-        pBox->button(QMessageBox::Ok)->click();
+        rcBox = pBox->frameGeometry();
+        rcScreen = pBox->screen()->availableGeometry();
+        QAbstractButton* pOk = pBox->button(QMessageBox::Ok);
+        bOkInside = pOk->isVisible() && pBox->rect().contains(QRect(pOk->mapTo(pBox, QPoint()), pOk->size()));
+        if (const auto* pView = pBox->findChild<QPlainTextEdit*>())
+            scrolledText = pView->toPlainText();
+        pOk->click();
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
     QString text;
     QWidget* pParent = nullptr;
+    QRect rcBox;
+    QRect rcScreen;
+    bool bOkInside = false;
+    QString scrolledText; // empty unless the text was put into a scrolling view
 };
 
 } // namespace
@@ -119,6 +131,42 @@ private slots:
         QCOMPARE(int(closer.icon), icon);
         QCOMPARE(closer.caption, QStringLiteral("Zeltafinder"));
         QCOMPARE(closer.text, QStringLiteral("Hallo"));
+    }
+
+    void realMessageBoxStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("strText");
+        QTest::addColumn<bool>("bScrolls");
+        const auto lines = [](const QString& strLine) {
+            QString strText = QStringLiteral("Folgender Text wurde kopiert:\n\n");
+            for (int i = 0; i < 7; ++i)
+                strText += QStringLiteral("Feld:\t") + strLine + QStringLiteral("\r\n");
+            return strText + QStringLiteral("\nEnde.");
+        };
+        QString strWords;
+        while (strWords.size() < 32767)
+            strWords += QStringLiteral("Wort ");
+        strWords.truncate(32767);
+        QTest::newRow("a few short lines: the label as usual") << lines(QStringLiteral("EnBW")) << false;
+        QTest::newRow("one word wider than the screen")
+            << QStringLiteral("EVU:\tEnBW %1\r\nEnde.").arg(QString(150, u'x')) << true;
+        QTest::newRow("long words that cannot wrap") << lines(QString(32767, u'x')) << true;
+        QTest::newRow("long lines of short words") << lines(strWords) << true;
+    }
+
+    void realMessageBoxStaysOnTheScreen()
+    {
+        QFETCH(QString, strText);
+        QFETCH(bool, bScrolls);
+        BoxCloser closer;
+        platform::AfxMessageBox(strText, platform::MB_OK);
+        QVERIFY2(closer.rcScreen.contains(QRect(QPoint(), closer.rcBox.size()).translated(closer.rcScreen.topLeft())),
+                 qPrintable(QStringLiteral("box %1 x %2").arg(closer.rcBox.width()).arg(closer.rcBox.height())));
+        QVERIFY(closer.bOkInside);
+        QCOMPARE(closer.text, strText);
+        // Everything can still be read: the view holds the whole text, its line ends as lines.
+        QCOMPARE(closer.scrolledText, bScrolls ? QString(strText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                               : QString());
     }
 
     void realMessageBoxIsModalToTheVisibleSheet()

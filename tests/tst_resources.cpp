@@ -1,6 +1,7 @@
 // The program's resources as the pages and the frame look them up.
 #include "res/Resources.h"
 #include "res/resource.h"
+#include "tests/support/SheetFixture.h"
 
 #include "platform/win/ResourceRegistry.h"
 
@@ -123,6 +124,8 @@ private slots:
     void behaviourStyles_data();
     void behaviourStyles();
     void feedbackHelpNamesTheAddress();
+    void feedbackAddressIsAReadOnlySetting_data();
+    void feedbackAddressIsAReadOnlySetting();
 
     void playerState_data();
     void playerState();
@@ -137,6 +140,7 @@ private slots:
 
 void TestResources::initTestCase()
 {
+    IsolateSettings();
     // The second call must neither duplicate nor lose anything; the tests below see its result.
     res::RegisterResources();
     res::RegisterResources();
@@ -186,6 +190,10 @@ void TestResources::templates()
         // A control that shows no text and has no label of its own still needs a name for screen readers.
         if ((ctl.kind == ControlKind::Static || ctl.kind == ControlKind::MediaPlayer) && ctl.strText.isEmpty())
             QVERIFY2(!ctl.strAccessibleName.isEmpty(), where.constData());
+        // One rule names every control: the template's name, else its text, else the static text right before it.
+        const DialogControl* pBefore = actual.size() > 1 ? &pDlg->controls[size_t(actual.size() - 2)] : nullptr;
+        const bool bLabelled = pBefore && pBefore->kind == ControlKind::Static && !pBefore->strText.isEmpty();
+        QVERIFY2(!ctl.strAccessibleName.isEmpty() || !ctl.strText.isEmpty() || bLabelled, where.constData());
     }
     QCOMPARE(actual, ids);
 }
@@ -239,8 +247,50 @@ void TestResources::feedbackHelpNamesTheAddress()
     const DialogTemplate* pDlg = Registry().FindDialog(res::IDD_FEEDBACK);
     QVERIFY(pDlg);
     const QString strHelp = pDlg->controls.back().strText;
-    QVERIFY2(strHelp.contains(QLatin1String(" an ") + QLatin1String(res::kFeedbackAddress) + QLatin1String(" ein.")),
+    QVERIFY2(strHelp.contains(QLatin1String(" an ") + res::FeedbackAddress() + QLatin1String(" ein.")),
              qPrintable(strHelp));
+}
+
+void TestResources::feedbackAddressIsAReadOnlySetting_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the file's content; empty: no file
+    QTest::addColumn<QString>("strAddress");
+    QTest::newRow("no settings: the team's address") << QByteArray() << "feedback@zeltafinder-team.de";
+    QTest::newRow("the user's setting") << QByteArray("[feedback]\naddress=rueckmeldung@example.org\n")
+                                        << "rueckmeldung@example.org";
+    QTest::newRow("other settings only") << QByteArray("[other]\naddress=x@example.org\n")
+                                         << "feedback@zeltafinder-team.de";
+}
+
+void TestResources::feedbackAddressIsAReadOnlySetting()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, strAddress);
+    const QString strFolder = IsolateSettings() + QStringLiteral("/Zeltafinder");
+    const QString strFile = strFolder + QStringLiteral("/Zeltafinder.conf");
+    QDir(strFolder).removeRecursively();
+    if (!settings.isEmpty()) {
+        QVERIFY(QDir().mkpath(strFolder));
+        QFile file(strFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+
+    res::RegisterResources();
+    const QString strSeen = res::FeedbackAddress();
+    const QString strHelp = Registry().FindDialog(res::IDD_FEEDBACK)->controls.back().strText;
+    QFile file(strFile);
+    const QByteArray after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const bool bFolderAfter = QDir(strFolder).exists();
+    // Put the defaults back for the other tests before anything can fail.
+    QDir(strFolder).removeRecursively();
+    res::RegisterResources();
+
+    QCOMPARE(strSeen, strAddress);
+    // Read, never written: no file appears, none changes.
+    QCOMPARE(bFolderAfter, !settings.isEmpty());
+    QCOMPARE(after, settings);
+    QVERIFY2(strHelp.contains(QLatin1String(" an ") + strAddress + QLatin1String(" ein.")), qPrintable(strHelp));
 }
 
 void TestResources::playerState_data()

@@ -32,74 +32,12 @@ const QString kNoCard = QStringLiteral("Keine Netzwerkkarte gefunden.");
 const IP_ADAPTER_INFO kCard{"enp3s0", "Intel Corporation I210 Gigabit Network Connection",
                             platform::MIB_IF_TYPE_ETHERNET};
 
-// How the machine looks when "Testen" is pressed.
-enum class Machine {
-    LinkUp,
-    OnBattery,
-    MainsWithBattery,
-    MainsWithoutBattery,
-    PowerNotAvailable,
-    PowerCallFails,
-    AddressCallMissingLinkUp,
-    AddressCallFailsLinkUp,
-    CardGoneLinkUp,
-    NoMatchingAddressRecord,
-    AdapterListFailsAtTest,
-    LinkDormant,
-    OnlyFirstAddressRecordCounts,
-};
+using Addresses = std::vector<IP_ADAPTER_ADDRESSES>;
 
-void Prepare(FakeMachine& machine, Machine situation)
+// The card's link records as the address call returns them.
+Addresses Link(platform::IF_OPER_STATUS status)
 {
-    machine.m_pAdapters->SetAddresses({{kCard.AdapterName, platform::IfOperStatusDown}});
-    const std::vector<IP_ADAPTER_ADDRESSES> linkUp{{kCard.AdapterName, platform::IfOperStatusUp}};
-    switch (situation) {
-    case Machine::LinkUp:
-        machine.m_pAdapters->SetAddresses(linkUp);
-        break;
-    case Machine::OnBattery:
-        machine.m_pPower->SetStatus(0, platform::BATTERY_FLAG_HIGH);
-        break;
-    case Machine::MainsWithBattery:
-        machine.m_pPower->SetStatus(1, platform::BATTERY_FLAG_HIGH | platform::BATTERY_FLAG_CHARGING);
-        break;
-    case Machine::MainsWithoutBattery:
-        machine.m_pPower->SetStatus(1, platform::BATTERY_FLAG_NO_BATTERY);
-        break;
-    case Machine::PowerNotAvailable:
-        machine.m_pPower->SetStatus(255, 255);
-        break;
-    case Machine::PowerCallFails:
-        machine.m_pPower->SetStatus(0, platform::BATTERY_FLAG_HIGH);
-        machine.m_pPower->SetFails(true);
-        break;
-    case Machine::AddressCallMissingLinkUp:
-        machine.m_pAdapters->SetAddresses(linkUp);
-        machine.m_pAdapters->SetHasAdaptersAddresses(false);
-        break;
-    case Machine::AddressCallFailsLinkUp:
-        machine.m_pAdapters->SetAddresses(linkUp);
-        machine.m_pAdapters->SetAdaptersAddressesFails(true);
-        break;
-    case Machine::CardGoneLinkUp:
-        machine.m_pAdapters->SetAddresses(linkUp);
-        machine.m_pAdapters->SetAdapters({});
-        break;
-    case Machine::NoMatchingAddressRecord:
-        machine.m_pAdapters->SetAddresses({{"enp4s0", platform::IfOperStatusUp}});
-        break;
-    case Machine::AdapterListFailsAtTest:
-        machine.m_pAdapters->SetAddresses(linkUp);
-        machine.m_pAdapters->SetAdaptersInfoFails(true);
-        break;
-    case Machine::LinkDormant:
-        machine.m_pAdapters->SetAddresses({{kCard.AdapterName, platform::IfOperStatusDormant}});
-        break;
-    case Machine::OnlyFirstAddressRecordCounts:
-        machine.m_pAdapters->SetAddresses(
-            {{kCard.AdapterName, platform::IfOperStatusDown}, {kCard.AdapterName, platform::IfOperStatusUp}});
-        break;
-    }
+    return {{kCard.AdapterName, status}};
 }
 
 QPushButton* TestButton(CSettingsPage& page)
@@ -127,7 +65,7 @@ QStringList Items(QComboBox* pCombo)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Machine)
+Q_DECLARE_METATYPE(Addresses)
 
 class TestSettingsPage : public QObject {
     Q_OBJECT
@@ -137,33 +75,68 @@ private slots:
 
     void receptionTest_data()
     {
-        QTest::addColumn<Machine>("situation");
+        // What the fakes return when "Testen" is pressed: the address call (is it there, does it fail,
+        // its records), the adapter list (is the card still listed, does the call fail), the power call.
+        QTest::addColumn<bool>("bHasAddressCall");
+        QTest::addColumn<bool>("bAddressCallFails");
+        QTest::addColumn<Addresses>("addresses");
+        QTest::addColumn<bool>("bCardListed");
+        QTest::addColumn<bool>("bAdapterListFails");
+        QTest::addColumn<int>("nACLineStatus");
+        QTest::addColumn<int>("nBatteryFlag");
+        QTest::addColumn<bool>("bPowerCallFails");
         QTest::addColumn<QString>("message");
         QTest::addColumn<platform::UINT>("nIcon");
         QTest::addColumn<bool>("bTested");
         const platform::UINT warn = platform::MB_ICONWARNING;
         const platform::UINT info = platform::MB_ICONINFORMATION;
-        QTest::newRow("link up") << Machine::LinkUp << kLinkWarning << warn << false;
-        QTest::newRow("no link, on battery") << Machine::OnBattery << kCableWarning << warn << false;
-        QTest::newRow("mains with battery") << Machine::MainsWithBattery << kBatteryWarning << warn << false;
-        QTest::newRow("mains without battery") << Machine::MainsWithoutBattery << kPassed << info << true;
-        QTest::newRow("power status not available") << Machine::PowerNotAvailable << kPassed << info << true;
-        QTest::newRow("power call fails") << Machine::PowerCallFails << kPassed << info << true;
-        QTest::newRow("address call missing, link up") << Machine::AddressCallMissingLinkUp << kPassed << info
-                                                       << true;
-        QTest::newRow("address call fails, link up") << Machine::AddressCallFailsLinkUp << kPassed << info << true;
-        QTest::newRow("selected card gone at test time") << Machine::CardGoneLinkUp << kPassed << info << true;
-        QTest::newRow("no matching address record") << Machine::NoMatchingAddressRecord << kPassed << info << true;
-        QTest::newRow("adapter list fails at test time") << Machine::AdapterListFailsAtTest << kPassed << info
-                                                         << true;
-        QTest::newRow("link dormant") << Machine::LinkDormant << kPassed << info << true;
-        QTest::newRow("only the first address record counts") << Machine::OnlyFirstAddressRecordCounts << kPassed
-                                                               << info << true;
+        const Addresses up = Link(platform::IfOperStatusUp);
+        const Addresses down = Link(platform::IfOperStatusDown);
+        const int mains = platform::AC_LINE_ONLINE;
+        const int offline = platform::AC_LINE_OFFLINE;
+        const int noBattery = platform::BATTERY_FLAG_NO_BATTERY;
+        const int high = platform::BATTERY_FLAG_HIGH;
+        const int charging = platform::BATTERY_FLAG_HIGH | platform::BATTERY_FLAG_CHARGING;
+        QTest::newRow("link up") << true << false << up << true << false << mains << noBattery << false
+                                 << kLinkWarning << warn << false;
+        QTest::newRow("no link, on battery") << true << false << down << true << false << offline << high << false
+                                             << kCableWarning << warn << false;
+        QTest::newRow("mains with battery") << true << false << down << true << false << mains << charging << false
+                                            << kBatteryWarning << warn << false;
+        QTest::newRow("mains without battery") << true << false << down << true << false << mains << noBattery
+                                               << false << kPassed << info << true;
+        QTest::newRow("power status not available") << true << false << down << true << false << 255 << 255 << false
+                                                    << kPassed << info << true;
+        QTest::newRow("power call fails") << true << false << down << true << false << offline << high << true
+                                          << kPassed << info << true;
+        QTest::newRow("address call missing, link up") << false << false << up << true << false << mains
+                                                       << noBattery << false << kPassed << info << true;
+        QTest::newRow("address call fails, link up") << true << true << up << true << false << mains << noBattery
+                                                     << false << kPassed << info << true;
+        QTest::newRow("selected card gone at test time") << true << false << up << false << false << mains
+                                                         << noBattery << false << kPassed << info << true;
+        QTest::newRow("no matching address record") << true << false << Addresses{{"enp4s0", platform::IfOperStatusUp}}
+                                                    << true << false << mains << noBattery << false << kPassed
+                                                    << info << true;
+        QTest::newRow("adapter list fails at test time") << true << false << up << true << true << mains
+                                                         << noBattery << false << kPassed << info << true;
+        QTest::newRow("link dormant") << true << false << Link(platform::IfOperStatusDormant) << true << false
+                                      << mains << noBattery << false << kPassed << info << true;
+        QTest::newRow("only the first address record counts")
+            << true << false << Addresses{down.front(), up.front()} << true << false << mains << noBattery << false
+            << kPassed << info << true;
     }
 
     void receptionTest()
     {
-        QFETCH(Machine, situation);
+        QFETCH(bool, bHasAddressCall);
+        QFETCH(bool, bAddressCallFails);
+        QFETCH(Addresses, addresses);
+        QFETCH(bool, bCardListed);
+        QFETCH(bool, bAdapterListFails);
+        QFETCH(int, nACLineStatus);
+        QFETCH(int, nBatteryFlag);
+        QFETCH(bool, bPowerCallFails);
         QFETCH(QString, message);
         QFETCH(platform::UINT, nIcon);
         QFETCH(bool, bTested);
@@ -172,7 +145,14 @@ private slots:
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
-        Prepare(machine, situation);
+        machine.m_pAdapters->SetHasAdaptersAddresses(bHasAddressCall);
+        machine.m_pAdapters->SetAdaptersAddressesFails(bAddressCallFails);
+        machine.m_pAdapters->SetAddresses(addresses);
+        if (!bCardListed)
+            machine.m_pAdapters->SetAdapters({});
+        machine.m_pAdapters->SetAdaptersInfoFails(bAdapterListFails);
+        machine.m_pPower->SetStatus(static_cast<platform::BYTE>(nACLineStatus), static_cast<platform::BYTE>(nBatteryFlag));
+        machine.m_pPower->SetFails(bPowerCallFails);
 
         QTest::mouseClick(TestButton(page), Qt::LeftButton);
 

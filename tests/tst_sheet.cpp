@@ -5,9 +5,13 @@
 #include "platform/testing/MessageBoxRecorder.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QAccessibleActionInterface>
 #include <QTabBar>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -31,7 +35,7 @@ class TestSheet : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterTestResources(); }
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty() || AllHidden()); }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     void startsOnTheFirstPageWithFlagsClear()
     {
@@ -156,6 +160,83 @@ private slots:
         QCOMPARE(pTabBar->currentIndex(), 0);
     }
 
+    void assistivePressReturnsBeforeTheFirstWarning_data()
+    {
+        QTest::addColumn<int>("nTarget");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<int>("nFinalPage");
+        QTest::newRow("scan") << 1 << QStringList{kScanWarning} << 0;
+        QTest::newRow("play") << 2 << QStringList{kPlayWarning, kScanWarning} << 0;
+        QTest::newRow("feedback") << 3 << QStringList{kFeedbackWarning, kScanWarning} << 0;
+    }
+
+    void assistivePressReturnsBeforeTheFirstWarning()
+    {
+        QFETCH(int, nTarget);
+        QFETCH(QStringList, warnings);
+        QFETCH(int, nFinalPage);
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        bool bPressReturned = false;
+        std::vector<bool> returnedAtBox;
+        boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) { returnedAtBox.push_back(bPressReturned); };
+        SheetFixture fixture;
+        CMainDialog* pSheet = fixture.Sheet();
+
+        PressTabAccessibly(pSheet->GetTabControl(), nTarget);
+        bPressReturned = true;
+        // Nothing has been asked yet: the bar and the sheet still show the start page.
+        QVERIFY(boxes.m_boxes.empty());
+        QCOMPARE(pSheet->GetActiveIndex(), 0);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), 0);
+        Settle();
+
+        QCOMPARE(BoxTexts(boxes), warnings);
+        QCOMPARE(returnedAtBox, std::vector<bool>(warnings.size(), true));
+        QCOMPARE(pSheet->GetActiveIndex(), nFinalPage);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), nFinalPage);
+    }
+
+    void assistivePressWhileAWarningIsOpenReturnsAtOnce()
+    {
+        // The screen reader presses "Feedback" while the warning of a click on "Scannen" is still open.
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        bool bPressed = false;
+        bool bPressReturned = false;
+        std::vector<bool> returnedAtBox;
+        SheetFixture fixture;
+        CMainDialog* pSheet = fixture.Sheet();
+        boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
+            returnedAtBox.push_back(bPressReturned);
+            if (std::exchange(bPressed, true))
+                return;
+            PressTabAccessibly(pSheet->GetTabControl(), 3);
+            bPressReturned = true;
+        };
+
+        ClickTab(pSheet->GetTabControl(), 1);
+        Settle();
+
+        QCOMPARE(BoxTexts(boxes), QStringList({kScanWarning, kFeedbackWarning, kScanWarning}));
+        QCOMPARE(returnedAtBox, std::vector<bool>({false, true, true}));
+        QCOMPARE(pSheet->GetActiveIndex(), 0);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), 0);
+    }
+
+    void assistivePressOnAnAcceptingPageChangesIt()
+    {
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        fixture.Sheet()->m_bAdapterTested = true;
+        PressTabAccessibly(fixture.Sheet()->GetTabControl(), 1);
+        Settle();
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
+        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), 1);
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
     void keyboardMovesToAPageThatAccepts()
     {
         FakeMachine machine;
@@ -192,6 +273,75 @@ private slots:
         QVERIFY(boxes.m_boxes.empty());
     }
 
+    void sheetGrowsWithItsPages_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("nPointSize");
+        QTest::newRow("DejaVu Sans Mono 9") << "DejaVu Sans Mono" << 9;
+        QTest::newRow("DejaVu Sans Mono 14") << "DejaVu Sans Mono" << 14;
+    }
+
+    void sheetGrowsWithItsPages()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, nPointSize);
+        const QFont appFont = QApplication::font();
+        QSize defaultSize;
+        {
+            FakeMachine machine;
+            SheetFixture fixture;
+            defaultSize = fixture.Window()->size();
+        }
+        QFont font(family);
+        font.setPointSize(nPointSize);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&appFont] { QApplication::setFont(appFont); });
+
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CMainDialog* pSheet = fixture.Sheet();
+        pSheet->m_bAdapterTested = true;
+        pSheet->m_bChannelFound = true;
+        fixture.m_pFrame->m_pageScan.m_nChannels = 1;
+        QVERIFY(fixture.Window()->width() > defaultSize.width());
+        for (int nPage = 0; nPage < pSheet->GetPageCount(); ++nPage) {
+            QVERIFY(pSheet->SetActivePage(nPage));
+            QWidget* pPage = pSheet->GetPage(nPage)->GetSafeHwnd();
+            const QWidget* pArea = pPage->parentWidget();
+            QVERIFY(pArea->contentsRect().contains(pPage->geometry()));
+            QVERIFY2(QRect(QPoint(0, 0), pPage->size()).contains(pPage->childrenRect()), qPrintable(QString::number(nPage)));
+        }
+        QVERIFY(boxes.m_boxes.empty());
+    }
+
+    void settleRunsAChainOfPostedEventsToItsEnd()
+    {
+        // Each event posts the next one, as a refusal posts the earlier page from inside a posted change.
+        int nRun = 0;
+        const std::function<void()> post = [&nRun, &post] {
+            if (++nRun < 500)
+                QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        Settle();
+        QCOMPARE(nRun, 500);
+    }
+
+    void settleFailsWhenEventsKeepComing()
+    {
+        bool bStop = false;
+        const std::function<void()> post = [&bStop, &post] {
+            if (!bStop)
+                QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+        QEXPECT_FAIL("", "an endless chain never settles", Continue);
+        Settle();
+        bStop = true;
+        QCoreApplication::processEvents();
+    }
+
     void movingMarksThePlayPageRepaintedOnlyWhenItIsActive_data()
     {
         QTest::addColumn<int>("nPage");
@@ -223,15 +373,6 @@ private slots:
     }
 
 private:
-    static bool AllHidden()
-    {
-        for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-            if (pWidget->isVisible())
-                return false;
-        }
-        return true;
-    }
-
     static void PressTabAccessibly(QTabBar* pTabBar, int nIndex)
     {
         QAccessibleInterface* pBar = QAccessible::queryAccessibleInterface(pTabBar);

@@ -7,7 +7,7 @@
 #include <QRect>
 #include <QSize>
 
-#include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -20,17 +20,24 @@ public:
     // Horizontal base unit: average width of the 52 letters; vertical: the font's height.
     QSize BaseUnits() const { return m_baseUnits; }
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    // The dialog's size in the font, grown where its texts made it grow.
     QSize DialogSize(const DialogTemplate& dlg) const;
 
     // Creates the controls of dlg as children of pDialog, in template order.
     void Build(const DialogTemplate& dlg, QWidget* pDialog) const;
 
 private:
+    // Where the controls stand, in template order, and the dialog's size.
+    struct Layout {
+        std::vector<QRect> rects;
+        QSize size;
+    };
+    Layout LayOut(const DialogTemplate& dlg) const;
+    std::vector<QRect> MeasuredRects(const DialogTemplate& dlg) const;
     QWidget* CreateControl(const DialogControl& ctl, QWidget* pDialog) const;
-    QRect ControlRect(const DialogControl& ctl, const QWidget* pControl) const;
     static void NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets);
-    static std::optional<size_t> LabelOf(const DialogTemplate& dlg, size_t nControl);
 
+    QFont m_font;
     QSize m_baseUnits;
 };
 

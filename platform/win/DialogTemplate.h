@@ -54,7 +54,8 @@ struct DialogControl {
     QString strText;
     int x, y, cx, cy; // dialog units
     UINT style = 0;
-    // For controls without a text of their own (a chart, a player), what a screen reader calls them.
+    // What a screen reader calls the control where neither its text nor the static text right
+    // before it says it (a chart, a player, a symbol button, a slider captioned below).
     QString strAccessibleName = {};
 };
 

@@ -3,6 +3,7 @@
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/ResourceRegistry.h"
+#include "platform/win/SheetTabBar.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -43,11 +44,29 @@ bool CPropertySheet::Create()
 {
     if (GetSafeHwnd() || m_pages.empty())
         return false;
+    QWidget* pWindow = CreateSheetWindow();
+    CreateTabsAndPageArea(pWindow);
+    SubclassWindow(pWindow);
+    connect(m_pTabBar, &QTabBar::currentChanged, this, &CPropertySheet::OnTabBarChanged);
+    CreateKeyboardShortcuts(pWindow);
+    ShowStartPage();
+    pWindow->adjustSize();
+    CentreOnScreen(pWindow);
+    pWindow->show();
+    return true;
+}
+
+QWidget* CPropertySheet::CreateSheetWindow() const
+{
     auto* pWindow = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                              | Qt::WindowContextHelpButtonHint);
     pWindow->setWindowTitle(m_strCaption);
+    return pWindow;
+}
 
+void CPropertySheet::CreateTabsAndPageArea(QWidget* pWindow)
+{
     const CDialogBuilder builder(pWindow->font());
     const int nMargin = builder.MapDialogRect(7, 7, 0, 0).x();
     auto* pLayout = new QVBoxLayout(pWindow);
@@ -55,36 +74,30 @@ bool CPropertySheet::Create()
     pLayout->setContentsMargins(nMargin, nMargin, nMargin, nMargin);
     pLayout->setSpacing(0);
 
-    m_pTabBar = new QTabBar(pWindow);
+    m_pTabBar = new CSheetTabBar(pWindow);
     m_pTabBar->setExpanding(false);
     m_pTabBar->setDrawBase(false);
     m_pStack = new QStackedWidget(pWindow);
     m_pStack->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    QSize pageSize;
     for (CPropertyPage* pPage : m_pages) {
         m_pTabBar->addTab(pPage->GetCaption());
         if (const DialogTemplate* pTemplate = CResourceRegistry::Instance().FindDialog(pPage->GetTemplateID()))
-            pageSize = pageSize.expandedTo(builder.DialogSize(*pTemplate));
+            m_pageSize = m_pageSize.expandedTo(builder.DialogSize(*pTemplate));
     }
     const int nFrame = m_pStack->frameWidth();
-    m_pStack->setFixedSize(pageSize + QSize(2 * nFrame, 2 * nFrame));
+    m_pStack->setFixedSize(m_pageSize + QSize(2 * nFrame, 2 * nFrame));
     pLayout->addWidget(m_pTabBar);
     pLayout->addWidget(m_pStack);
+}
 
-    SubclassWindow(pWindow);
-    connect(m_pTabBar, &QTabBar::currentChanged, this, &CPropertySheet::OnTabBarChanged);
-    CreateKeyboardShortcuts(pWindow);
-
+void CPropertySheet::ShowStartPage()
+{
     {
         // The bar shows the start page before any page is asked.
         const QSignalBlocker blocker(m_pTabBar);
         m_pTabBar->setCurrentIndex(static_cast<int>(m_nStartPage));
     }
     SetActivePage(static_cast<int>(m_nStartPage));
-    pWindow->adjustSize();
-    CentreOnScreen(pWindow);
-    pWindow->show();
-    return true;
 }
 
 bool CPropertySheet::SetActivePage(int nPage)
@@ -123,7 +136,12 @@ void CPropertySheet::OnTabBarChanged(int nIndex)
         const QSignalBlocker blocker(m_pTabBar);
         m_pTabBar->setCurrentIndex(m_nActivePage);
     }
-    SetActivePage(nIndex);
+    // A press from outside the bar's own events (an assistive technology) returns at once: its caller
+    // would wait through the protocol's message boxes otherwise.
+    if (m_pTabBar->TakeOwnChange())
+        SetActivePage(nIndex);
+    else
+        PostSetCurSel(nIndex);
 }
 
 void CPropertySheet::SelectNeighbour(int nStep)
@@ -188,6 +206,7 @@ void CPropertySheet::OnDestroy()
     m_nActivePage = -1;
     m_pTabBar = nullptr;
     m_pStack = nullptr;
+    m_pageSize = QSize();
 }
 
 } // namespace platform

@@ -2,12 +2,12 @@
 // A modeless, top-level tabbed sheet. Every way of changing the page (a click
 // on a tab, the keyboard, an assistive technology, a posted change) asks the
 // current page first and may be refused by it.
+#include "platform/win/SheetTabBar.h"
 #include "platform/win/Wnd.h"
 
 #include <vector>
 
 class QStackedWidget;
-class QTabBar;
 
 namespace platform {
 
@@ -43,6 +43,9 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
+    QWidget* CreateSheetWindow() const;
+    void CreateTabsAndPageArea(QWidget* pWindow);
+    void ShowStartPage();
     void OnTabBarChanged(int nIndex);
     void SelectNeighbour(int nStep);
     void CreateKeyboardShortcuts(QWidget* pWindow);
@@ -52,8 +55,9 @@ private:
     UINT m_nStartPage;
     std::vector<CPropertyPage*> m_pages;
     int m_nActivePage = -1;
-    QTabBar* m_pTabBar = nullptr;
+    CSheetTabBar* m_pTabBar = nullptr;
     QStackedWidget* m_pStack = nullptr;
+    QSize m_pageSize; // the largest page's, in the sheet's font
 };
 
 } // namespace platform

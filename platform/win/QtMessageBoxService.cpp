@@ -1,10 +1,18 @@
 #include "platform/win/QtMessageBoxService.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
+
 QMessageBox::Icon IconFor(UINT nType)
 {
     switch (nType & MB_ICONMASK) {
@@ -18,6 +26,51 @@ QMessageBox::Icon IconFor(UINT nType)
         return QMessageBox::Warning;
     }
 }
+
+// Qt wraps a box's text to keep the box within the screen's width, but it breaks a long word only
+// at the full width of a small screen, frame not counted, and it never limits the height. True when
+// a word takes more than the width the check wraps at, or the wrapped text more than half the
+// screen's height; the width is narrower than Qt's, so that a text close to a limit errs towards
+// scrolling.
+bool NeedsScrolling(const QMessageBox& box, const QString& strText, const QRect& rcScreen)
+{
+    const QFontMetrics metrics(box.font());
+    const int nWrapWidth = std::max(1, std::min(rcScreen.width() / 2, 500));
+    const qsizetype nMaxLines = rcScreen.height() / 2 / std::max(1, metrics.lineSpacing());
+    qsizetype nLines = 0;
+    for (const QStringView line : QStringView(strText).split(u'\n')) {
+        nLines += 1 + metrics.horizontalAdvance(line.toString()) / nWrapWidth;
+        if (nLines > nMaxLines)
+            return true;
+        qsizetype nWordStart = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i < line.size() && !line[i].isSpace())
+                continue;
+            if (metrics.horizontalAdvance(line.mid(nWordStart, i - nWordStart).toString()) > nWrapWidth)
+                return true;
+            nWordStart = i + 1;
+        }
+    }
+    return false;
+}
+
+// Puts the text into a scrolling view of its own in place of the box's label.
+void ScrollText(QMessageBox& box, const QString& strText, const QRect& rcScreen)
+{
+    const QList<QLabel*> labels = box.findChildren<QLabel*>();
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [&](const QLabel* pLabel) { return pLabel->text() == strText; });
+    if (label == labels.end())
+        return;
+    auto* pView = new QPlainTextEdit(&box);
+    pView->setReadOnly(true);
+    pView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    pView->setPlainText(strText);
+    pView->setFixedSize(std::min(rcScreen.width() * 2 / 5, 600), rcScreen.height() / 2);
+    delete box.layout()->replaceWidget(*label, pView);
+    (*label)->hide();
+}
+
 } // namespace
 
 int CQtMessageBoxService::Show(QWidget* pOwner, const QString& strCaption, const QString& strText, UINT nType)
@@ -25,6 +78,9 @@ int CQtMessageBoxService::Show(QWidget* pOwner, const QString& strCaption, const
     // A box owned by a window that is not on the screen (yet) stands centred on its own.
     QWidget* pParent = pOwner && pOwner->isVisible() ? pOwner : nullptr;
     QMessageBox box(IconFor(nType), strCaption, strText, QMessageBox::Ok, pParent);
+    const QRect rcScreen = box.screen()->availableGeometry();
+    if (NeedsScrolling(box, strText, rcScreen))
+        ScrollText(box, strText, rcScreen);
     box.exec();
     return IDOK;
 }

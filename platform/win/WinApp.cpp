@@ -1,5 +1,6 @@
 #include "platform/win/WinApp.h"
 
+#include "platform/win/QtClipboard.h"
 #include "platform/win/Wnd.h"
 
 namespace platform {
@@ -11,10 +12,12 @@ CWinApp* g_pApp = nullptr;
 CWinApp::CWinApp()
 {
     g_pApp = this;
+    InstallClipboard(std::make_unique<CQtClipboard>());
 }
 
 CWinApp::~CWinApp()
 {
+    InstallClipboard(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }

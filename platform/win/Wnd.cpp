@@ -1,13 +1,26 @@
 #include "platform/win/Wnd.h"
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace platform {
 
 namespace {
+
 constexpr const char* kCtrlIdProperty = "dlgCtrlId";
+
+// The property that holds what the user reads on a window; every widget has the last one.
+const char* TextProperty(const QWidget* pWidget)
+{
+    for (const char* pszName : {"text", "title", "windowTitle"}) {
+        if (pWidget->metaObject()->indexOfProperty(pszName) >= 0)
+            return pszName;
+    }
+    return "windowTitle";
 }
+
+} // namespace
 
 void SetDlgCtrlID(QWidget* pWidget, int nID)
 {
@@ -23,11 +36,16 @@ QWidget* FindDlgItem(const QWidget* pDialog, int nID)
 {
     if (!pDialog || nID == 0)
         return nullptr;
-    for (QWidget* pChild : pDialog->findChildren<QWidget*>()) {
+    for (QWidget* pChild : pDialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (GetDlgCtrlID(pChild) == nID)
             return pChild;
     }
     return nullptr;
+}
+
+QString SpokenText(QString strText)
+{
+    return strText.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
 CWnd::CWnd() = default;
@@ -56,6 +74,7 @@ QWidget* CWnd::Detach()
     }
     m_bSubclassed = false;
     m_hWnd = nullptr;
+    m_dlgItems.clear();
     return hWnd;
 }
 
@@ -91,12 +110,18 @@ bool CWnd::DestroyWindow()
 
 QWidget* CWnd::GetDlgItem(int nID) const
 {
-    return FindDlgItem(m_hWnd, nID);
-}
-
-int CWnd::GetDlgCtrlID() const
-{
-    return platform::GetDlgCtrlID(m_hWnd);
+    // A control found before counts while it is still a child with that id: it may have gone,
+    // moved to another window or changed its id since.
+    const auto it = m_dlgItems.find(nID);
+    if (it != m_dlgItems.end() && it->second && it->second->parentWidget() == m_hWnd
+        && platform::GetDlgCtrlID(it->second) == nID)
+        return it->second;
+    QWidget* pItem = FindDlgItem(m_hWnd, nID);
+    if (pItem)
+        m_dlgItems[nID] = pItem;
+    else
+        m_dlgItems.erase(nID);
+    return pItem;
 }
 
 void CWnd::EnableWindow(bool bEnable)
@@ -114,20 +139,16 @@ void CWnd::SetWindowText(const QString& strText)
 {
     if (!m_hWnd)
         return;
-    // Controls keep their text in a property of their own; the window title otherwise.
-    if (m_hWnd->metaObject()->indexOfProperty("text") >= 0)
-        m_hWnd->setProperty("text", strText);
-    else
-        m_hWnd->setWindowTitle(strText);
+    const bool bNamedByText = !m_hWnd->accessibleName().isEmpty()
+        && m_hWnd->accessibleName() == SpokenText(GetWindowText());
+    m_hWnd->setProperty(TextProperty(m_hWnd), strText);
+    if (bNamedByText)
+        m_hWnd->setAccessibleName(SpokenText(strText));
 }
 
 QString CWnd::GetWindowText() const
 {
-    if (!m_hWnd)
-        return {};
-    if (m_hWnd->metaObject()->indexOfProperty("text") >= 0)
-        return m_hWnd->property("text").toString();
-    return m_hWnd->windowTitle();
+    return m_hWnd ? m_hWnd->property(TextProperty(m_hWnd)).toString() : QString();
 }
 
 QRect CWnd::GetClientRect() const

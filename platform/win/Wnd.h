@@ -18,8 +18,10 @@ namespace platform {
 
 // Control ids live on the widgets, as a dialog's child window ids do.
 void SetDlgCtrlID(QWidget* pWidget, int nID);
-int GetDlgCtrlID(const QWidget* pWidget);       // 0 when the widget has none
-QWidget* FindDlgItem(const QWidget* pDialog, int nID); // any descendant, first in creation order
+int GetDlgCtrlID(const QWidget* pWidget);              // 0 when the widget has none
+QWidget* FindDlgItem(const QWidget* pDialog, int nID); // a child of the dialog, first in creation order
+// What a screen reader says for a control's text: the text without its mnemonic marks.
+QString SpokenText(QString strText);
 
 class CWnd : public QObject {
     Q_OBJECT
@@ -43,9 +45,10 @@ public:
     bool DestroyWindow();
 
     QWidget* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
     void EnableWindow(bool bEnable);
     bool IsWindowEnabled() const;
+    // A control's text, a group box's title, else the window's title. A control that a screen reader
+    // names by its text is named by the new text.
     void SetWindowText(const QString& strText);
     QString GetWindowText() const;
     // The area inside the window's frame, in the window's coordinates.
@@ -79,6 +82,8 @@ private:
     void OnWindowDestroyed();
 
     QPointer<QWidget> m_hWnd;
+    // Controls found by GetDlgItem, so that handlers that look a control up each time need no search.
+    mutable std::map<int, QPointer<QWidget>> m_dlgItems;
     bool m_bSubclassed = false;
     bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it

@@ -4,18 +4,57 @@
 #include "res/resource.h"
 
 #include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+QString IsolateSettings()
+{
+    static const QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());
+    return dir.path();
+}
+
 void RegisterTestResources()
 {
+    IsolateSettings();
     res::RegisterResources();
 }
 
+namespace {
+
+// Counts what the application delivers, to tell a round of event processing that found nothing left.
+class CDeliveryCounter : public QObject {
+public:
+    CDeliveryCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CDeliveryCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int m_nDelivered = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++m_nDelivered;
+        return false;
+    }
+};
+
+// Far beyond any chain of posted changes and boxes; reached only by something that posts itself forever.
+constexpr int kMaxRounds = 10000;
+
+} // namespace
+
 void Settle()
 {
-    for (int i = 0; i < 20; ++i)
+    CDeliveryCounter counter;
+    for (int nRound = 0; nRound < kMaxRounds; ++nRound) {
+        counter.m_nDelivered = 0;
         QCoreApplication::processEvents();
+        if (counter.m_nDelivered == 0)
+            return;
+    }
+    QFAIL("posted events keep coming: the application never settles");
 }
 
 SheetFixture::SheetFixture()

@@ -5,11 +5,15 @@
 #include "app/MainFrame.h"
 
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 
 class QWidget;
 
-// Registers the program's resources once per test program.
+// Points the settings at an empty folder of the test program's own, so that no user's settings
+// reach a test; returns the folder. Call it before anything reads a setting.
+QString IsolateSettings();
+// Registers the program's resources once per test program, with the settings isolated.
 void RegisterTestResources();
 // Runs posted events (queued page changes and the like) until none is left.
 void Settle();

@@ -1,0 +1,80 @@
+// The feedback page on the real window system, for a check from outside: made-up scan values, a
+// fixed clock and the real clipboard. It shows the page, presses "Kopieren" once the file "copy"
+// appears in the folder given as its first argument, and leaves the success box open. It creates
+// "page-ready" and "box-ready" in that folder once each is on the screen. With "long" as its
+// second argument, the user's fields hold as much as the edits take: 32,767 times "ü" and "9".
+#include "app/MainFrame.h"
+#include "pages/MainDialog.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/win/QtClipboard.h"
+#include "res/resource.h"
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// 2026-12-31 23:59:59 UTC.
+constexpr std::time_t kShownTime = 1798761599;
+
+void Touch(const QString& strPath)
+{
+    QFile file(strPath);
+    file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2 || argc > 3)
+        return 2;
+    const bool bLong = argc == 3 && QByteArrayView(argv[2]) == "long";
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    RegisterTestResources();
+    FakeMachine machine;
+    auto pClock = std::make_unique<platform::CFakeClock>();
+    pClock->Set(kShownTime);
+    platform::InstallClock(std::move(pClock));
+    platform::InstallClipboard(std::make_unique<platform::CQtClipboard>());
+
+    CMainFrame frame;
+    frame.LoadFrame(res::IDR_MAINFRAME);
+    frame.m_pageScan.m_nChannels = 3;
+    frame.m_pageScan.m_nGain = 120;
+    frame.m_pageScan.m_nPhase = 80;
+    frame.m_pSheet->SetActivePage(3);
+    CFeedbackPage& page = frame.m_pageFeedback;
+    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_UTILITY))
+        ->insert(bLong ? QString(32767, u'ü') : QStringLiteral("Überlandwerk Süd"));
+    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_QUALITY))
+        ->insert(bLong ? QString(32767, u'9') : QStringLiteral("2"));
+
+    QTimer poll;
+    bool bPageShown = false;
+    bool bCopied = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!bPageShown && frame.m_pSheet->GetSafeHwnd()->isVisible()) {
+            bPageShown = true;
+            Touch(folder.filePath(QStringLiteral("page-ready")));
+        } else if (bPageShown && !bCopied && folder.exists(QStringLiteral("copy"))) {
+            bCopied = true;
+            // Pressed from a timer of its own: this one goes on in the box's event loop.
+            QTimer::singleShot(0, qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_COPY)), &QPushButton::click);
+        } else if (bCopied && QApplication::activeModalWidget()) {
+            poll.stop();
+            Touch(folder.filePath(QStringLiteral("box-ready")));
+        }
+    });
+    poll.start(50);
+    return QApplication::exec();
+}
