@@ -243,6 +243,7 @@ private slots:
         QCOMPARE(scan.pPage->m_nChannels, 1);
         QCOMPARE(scan.pPage->m_nInBandCount, 0);
         QCOMPARE(scan.Label(), QStringLiteral("1 Kanäle gefunden"));
+        QCOMPARE(scan.pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->accessibleName(), QStringLiteral("1 Kanäle gefunden"));
         QVERIFY(scan.fixture.Sheet()->m_bChannelFound);
         for (int i = 0; i < 51; ++i)
             scan.CalmTick();

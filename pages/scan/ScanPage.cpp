@@ -9,8 +9,6 @@
 #include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
 
-#include <QLabel>
-
 #include <cmath>
 
 namespace {
@@ -190,11 +188,18 @@ void CScanPage::CountInBandSample()
         return;
     if (m_lstFiles.GetCount() > m_nChannels) {
         ++m_nChannels;
-        if (auto* pLabel = qobject_cast<QLabel*>(GetDlgItem(res::IDC_CHANNELS_FOUND)))
-            pLabel->setText(QString::asprintf("%d Kanäle gefunden", m_nChannels));
+        ShowChannelCount();
         CMainDialog::Of(this)->m_bChannelFound = true;
     }
     m_nInBandCount = 0;
+}
+
+void CScanPage::ShowChannelCount()
+{
+    // Through a window object, so that a screen reader's name for the label follows its text.
+    platform::CWnd wndLabel;
+    wndLabel.Attach(GetDlgItem(res::IDC_CHANNELS_FOUND));
+    wndLabel.SetWindowText(QString::asprintf("%d Kanäle gefunden", m_nChannels));
 }
 
 unsigned CScanPage::SearchThreadProc(void* pParam)

@@ -66,5 +66,6 @@ private:
     bool KeepScanning() override;
     void OnFile(const std::string& strPath) override;
     void CountInBandSample();
+    void ShowChannelCount();
     void StopSearch();
 };
