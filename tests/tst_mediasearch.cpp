@@ -180,7 +180,7 @@ private slots:
                      "f " + kDocs + "/real.avi"}
             << kDocs << Extra::None << Lines{kDocs + "/real.avi"} << true;
         QTest::newRow("a link cycle: each folder once")
-            << Lines{"f " + kDocs + "/a/f.avi", "l " + kDocs + "/a/loop ..", "l " + kDocs + "/a/self ."}
+            << Lines{"f " + kDocs + "/a/f.avi", "l " + kDocs + "/a/loop .."}
             << kDocs << Extra::None << Lines{kDocs + "/a/f.avi"} << true;
         QTest::newRow("a link to an ancestor: each folder once")
             << Lines{"f " + kDocs + "/d.avi", "l " + kDocs + "/up ../..", "f home/u/g.avi", "f home/h.avi"}

@@ -17,12 +17,14 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 
 #include <cmath>
-#include <optional>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -58,9 +60,10 @@ void SkipToCleanTicks(int nTicks)
 
 // The search's folders: a tree of the test's own (or none: the documents lookup fails).
 struct SearchFolders {
-    explicit SearchFolders(const std::string& strDocuments = {})
+    explicit SearchFolders(const std::string& strDocuments = {}, std::function<void(int)> onLookup = {})
     {
         auto pFolders = std::make_unique<platform::CFakeShellFolders>();
+        pFolders->SetOnLookup(std::move(onLookup));
         if (!strDocuments.empty()) {
             pFolders->SetFolder(platform::CSIDL_PERSONAL, strDocuments);
             pFolders->SetRootFolder(strDocuments);
@@ -74,8 +77,8 @@ struct SearchFolders {
 
 // A sheet on the scan page, its card tested, the chart 200 pixels high (half-height 100).
 struct ScanSheet {
-    explicit ScanSheet(const std::string& strDocuments = {})
-        : folders(strDocuments)
+    explicit ScanSheet(const std::string& strDocuments = {}, std::function<void(int)> onLookup = {})
+        : folders(strDocuments, std::move(onLookup))
     {
         fixture.Sheet()->m_bAdapterTested = true;
         fixture.Sheet()->SetActivePage(1);
@@ -420,19 +423,32 @@ private slots:
         QCOMPARE(pPage->m_nGain, pGain->GetPos());
     }
 
-    // Left while it searches, the worker stops at its next entry and appends nothing until the
-    // page is shown again.
+    // Left before its walk begins, the worker stops at the walk's first entry and appends nothing
+    // until the page is shown again.
     void pausedWorkerAppendsNothing()
     {
-        ScanSheet scan(m_tree.Path("docs"));
+        std::promise<void> lookingUp;
+        std::promise<void> goOn;
+        std::shared_future<void> goOnLater = goOn.get_future().share();
+        ScanSheet scan(m_tree.Path("docs"), [&](int nFolder) {
+            if (nFolder != platform::CSIDL_PERSONAL)
+                return;
+            lookingUp.set_value();
+            goOnLater.wait();
+        });
+        bool bGoneOn = false;
+        const auto release = qScopeGuard([&] { // before the page joins its worker, whatever fails
+            if (!bGoneOn)
+                goOn.set_value();
+        });
         CScanPage* pPage = scan.pPage;
+        lookingUp.get_future().wait(); // the worker runs and is about to walk
         QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
-        QTest::qWait(100);
-        const int nCount = pPage->m_lstFiles.GetCount();
-        if (nCount == 32 || pPage->m_nSearchState != 1)
-            QSKIP("the search ended before it could be paused");
-        QTest::qWait(200);
-        QCOMPARE(pPage->m_lstFiles.GetCount(), nCount);
+        goOn.set_value();
+        bGoneOn = true;
+        QTest::qWait(300);
+        QCOMPARE(pPage->m_lstFiles.GetCount(), 0);
+        QCOMPARE(pPage->m_nSearchState.load(), 1);
         QVERIFY(!pPage->m_pSearchThread->HasEnded());
         QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
         QVERIFY(WaitForSearchEnd(pPage));

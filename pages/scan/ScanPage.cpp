@@ -156,6 +156,19 @@ void CScanPage::SimulateTick()
     dLow -= m_dSpike;
     m_dSpike *= kSpikeDecay;
 
+    StepBurst();
+
+    const double d = std::fabs(m_dBurst) + 1.0;
+    if (m_wndScanner.AddSample({dLow / d, dHigh / d}))
+        CountInBandSample();
+    else
+        m_nInBandCount = 0;
+    m_wndScanner.Invalidate();
+}
+
+// Exactly one phase per tick: resting, rising, turning, holding or falling.
+void CScanPage::StepBurst()
+{
     double b = m_dBurst;
     if (b >= 0.0 && b <= 1.0) {
         if (platform::rand() % m_nBurstOdds == 0)
@@ -173,13 +186,6 @@ void CScanPage::SimulateTick()
             b = -b;
     }
     m_dBurst = b;
-
-    const double d = std::fabs(b) + 1.0;
-    if (m_wndScanner.AddSample({dLow / d, dHigh / d}))
-        CountInBandSample();
-    else
-        m_nInBandCount = 0;
-    m_wndScanner.Invalidate();
 }
 
 void CScanPage::CountInBandSample()

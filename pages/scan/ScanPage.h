@@ -65,6 +65,7 @@ protected:
 private:
     bool KeepScanning() override;
     void OnFile(const std::string& strPath) override;
+    void StepBurst();
     void CountInBandSample();
     void ShowChannelCount();
     void StopSearch();
