@@ -1,7 +1,7 @@
 #pragma once
 // A generated folder tree for the search benchmarks: nTop x 10 x 20 folders of 100 files each,
-// about 200,000 entries for nTop = 10. As in a home folder, videos are few (5 in 100 names, some
-// of them empty), beside names that only look like one.
+// about 200,000 entries for nTop = 10. As in a home folder, videos are few (1 in 100 names, of
+// the four kinds in turn, some of them empty), beside names that only look like one.
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -16,7 +16,6 @@ class MediaTree {
 public:
     explicit MediaTree(int nTop)
     {
-        static constexpr std::array<const char*, 6> kOthers{".txt", ".jpg", ".png", ".doc", ".mpeg4", ".mpg.txt"};
         const std::string strRoot = Root();
         for (int a = 0; a < nTop; ++a) {
             const std::string strA = strRoot + "/top" + std::to_string(a);
@@ -28,7 +27,7 @@ public:
                     const std::string strC = strB + "/leaf" + std::to_string(c);
                     MakeFolder(strC);
                     for (int f = 0; f < 100; ++f) {
-                        const std::string strName = strC + "/file" + std::to_string(f) + Extension(f, kOthers);
+                        const std::string strName = strC + "/file" + std::to_string(f) + Extension(f, a + b + c);
                         MakeFile(strName, (a + c + f) % 7 == 0 ? 0 : 1);
                     }
                 }
@@ -40,21 +39,13 @@ public:
     long Entries() const { return m_nEntries; }
 
 private:
-    static const char* Extension(int f, const std::array<const char*, 6>& others)
+    static const char* Extension(int nFile, int nFolder)
     {
-        switch (f) {
-        case 3:
-        case 53:
-            return ".avi";
-        case 11:
-            return ".MPG";
-        case 61:
-            return ".wmv";
-        case 77:
-            return ".mpeg";
-        default:
-            return others[static_cast<size_t>(f) % others.size()];
-        }
+        static constexpr std::array<const char*, 4> kVideos{".avi", ".MPG", ".wmv", ".mpeg"};
+        static constexpr std::array<const char*, 6> kOthers{".txt", ".jpg", ".png", ".doc", ".mpeg4", ".mpg.txt"};
+        if (nFile == 3)
+            return kVideos[static_cast<size_t>(nFolder) % kVideos.size()];
+        return kOthers[static_cast<size_t>(nFile) % kOthers.size()];
     }
     void MakeFolder(const std::string& strPath)
     {
