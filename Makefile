@@ -3,7 +3,7 @@ BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-sanitize test-tsan bench clean
+.PHONY: deps build run test test-sanitize test-tsan bench package clean
 
 deps:
 	scripts/install-deps
@@ -24,8 +24,13 @@ test-sanitize:
 test-tsan:
 	$(MAKE) test BUILD=build-tsan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DZF_TSAN=ON -DZF_BENCH=OFF"
 
+# A Debian package of the program in $(BUILD): zeltafinder_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack
+
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+	bench/startup $(BUILD)
 
 clean:
 	rm -rf build build-asan build-tsan

@@ -1,5 +1,6 @@
 #include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
+#include "platform/player/MediaPlayerControl.h"
 #include "res/Resources.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     platform::SelectMediaBackend();
     QApplication app(argc, argv);
     res::RegisterResources();
+    platform::CMediaPlayerControl::Register();
     CWizardApp theApp;
     if (!theApp.InitInstance())
         return 0;

@@ -1,6 +1,8 @@
 #include "res/Templates.h"
 #include "res/resource.h"
 
+#include "platform/win/DialogInit.h"
+
 #include <QtEndian>
 
 #include <bit>
@@ -10,9 +12,6 @@ namespace res {
 using namespace platform;
 
 namespace {
-
-// The message by which the dialog hands a control its saved state.
-constexpr quint16 WM_OCC_LOADFROMSTREAM = 0x0376;
 
 // Writes little-endian words and the typed values (a 16-bit tag, then the value) of a control's saved state.
 class CStateWriter {
@@ -124,9 +123,9 @@ DialogTemplate PlayTemplate()
 {
     DialogTemplate dlg = PageTemplate(IDD_PLAY, QStringLiteral("Abspielen"), {
         {ControlKind::MediaPlayer, IDC_PLAYER, {}, 7, 7, 240, 180, WS_TABSTOP, QStringLiteral("Videobild")},
-        // Its text is a symbol (">" or "||"), so a screen reader gets a word for it.
+        // Its text is a symbol (">" or "||"), so a screen reader gets a word for it; the page changes both.
         {ControlKind::PushButton, IDC_PLAY_PAUSE, ">", 263, 89, 50, 14, WS_TABSTOP,
-         QStringLiteral("Wiedergabe/Pause")},
+         QStringLiteral("Wiedergabe")},
         {ControlKind::PushButton, IDC_CHANNEL_UP, "Kanal +", 263, 62, 50, 14, WS_TABSTOP | WS_DISABLED},
         {ControlKind::PushButton, IDC_CHANNEL_DOWN, "Kanal -", 263, 116, 50, 14, WS_TABSTOP | WS_DISABLED},
         {ControlKind::GroupBox, IDC_STATIC, "Hilfe", 7, 198, 306, 49},

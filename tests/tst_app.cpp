@@ -8,10 +8,13 @@
 #include "platform/player/MediaFramework.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/ResourceRegistry.h"
+#include "res/resource.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -140,6 +143,39 @@ private slots:
         QVERIFY(!pPageAlive);
         QVERIFY(!app.m_pMainWnd);
         QVERIFY(boxes.m_boxes.empty());
+    }
+
+    void qtTextsAreGermanButTheExchangeMessageStays()
+    {
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        CWizardApp app;
+        QVERIFY(app.InitInstance());
+        CMainFrame* pFrame = TheFrame();
+        auto* pLength = qobject_cast<QLineEdit*>(pFrame->m_pageSettings.GetDlgItem(res::IDC_CABLE_LENGTH));
+        QVERIFY(pLength);
+
+        QStringList menuTexts;
+        {
+            const std::unique_ptr<QMenu> pMenu(pLength->createStandardContextMenu());
+            for (const QAction* pAction : pMenu->actions()) {
+                if (!pAction->isSeparator())
+                    menuTexts << pAction->text().section('\t', 0, 0);
+            }
+        }
+        QCOMPARE(menuTexts, QStringList({"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
+                                         "Einf&ügen", "Löschen", "Alles auswählen"}));
+        const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Ja"));
+
+        pLength->clear();
+        pFrame->m_pSheet->SetActivePage(1);
+        Settle();
+        QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
+
+        pFrame->m_pSheet->GetSafeHwnd()->close();
+        QVERIFY(RunUntilQuit());
     }
 
     void failedMediaFrameworkShowsOneBoxAndNoWindow()

@@ -1,6 +1,7 @@
 // Templates turned into widgets: placement in dialog units, the styles that
 // change behaviour, tab order and the names a screen reader hears.
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/ResourceRegistry.h"
@@ -325,7 +326,7 @@ private slots:
                                              "Verstärkungsfaktor", "Phasenlage", "Phasenlage", "Hilfe",
                                              dlgText(res::IDD_SCAN, 7), dlgText(res::IDD_SCAN, 8)};
         QTest::newRow("play") << res::IDD_PLAY
-                              << QStringList{"Videobild", "Wiedergabe/Pause", "Kanal +", "Kanal -", "Hilfe",
+                              << QStringList{"Videobild", "Wiedergabe", "Kanal +", "Kanal -", "Hilfe",
                                              dlgText(res::IDD_PLAY, 5)};
         QTest::newRow("feedback") << res::IDD_FEEDBACK
                                   << QStringList{"Ihre Rückmeldung", "Datum:", "Datum:", "Uhrzeit:", "Uhrzeit:",
@@ -360,5 +361,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestDialogBuilder)
+ZF_TEST_MAIN(TestDialogBuilder)
 #include "tst_dialogbuilder.moc"

@@ -10,8 +10,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -115,6 +120,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Every look at an entry, whether it is a link and where it leads (readlink, readlinkat, lstat), counted to
+// show the cost of a walk.
+std::atomic<long> g_nLookups{0};
+
 QStringList NamesOf(const std::vector<IP_ADAPTER_INFO>& adapters)
 {
     QStringList names;
@@ -125,17 +134,45 @@ QStringList NamesOf(const std::vector<IP_ADAPTER_INFO>& adapters)
 
 } // namespace
 
+extern "C" ssize_t readlink(const char* __restrict pszPath, char* __restrict pBuffer, size_t nSize) noexcept
+{
+    using Readlink = ssize_t (*)(const char*, char*, size_t);
+    static const auto pNext = reinterpret_cast<Readlink>(::dlsym(RTLD_NEXT, "readlink"));
+    ++g_nLookups;
+    return pNext(pszPath, pBuffer, nSize);
+}
+
+extern "C" ssize_t readlinkat(int fdFolder, const char* __restrict pszPath, char* __restrict pBuffer, size_t nSize) noexcept
+{
+    using Readlinkat = ssize_t (*)(int, const char*, char*, size_t);
+    static const auto pNext = reinterpret_cast<Readlinkat>(::dlsym(RTLD_NEXT, "readlinkat"));
+    ++g_nLookups;
+    return pNext(fdFolder, pszPath, pBuffer, nSize);
+}
+
+extern "C" int lstat(const char* __restrict pszPath, struct stat* __restrict pInfo) noexcept
+{
+    using Lstat = int (*)(const char*, struct stat*);
+    static const auto pNext = reinterpret_cast<Lstat>(::dlsym(RTLD_NEXT, "lstat"));
+    ++g_nLookups;
+    return pNext(pszPath, pInfo);
+}
+
 class TestLinuxAdapters : public QObject {
     Q_OBJECT
 
 private slots:
     void type_data();
     void type();
+    void attributeLongerThanAPageIsUnknown_data();
+    void attributeLongerThanAPageIsUnknown();
     void orderIsInterfaceIndex();
     void operStatus_data();
     void operStatus();
     void description_data();
     void description();
+    void deepDeviceFolder_data();
+    void deepDeviceFolder();
     void linksStayInsideRoot_data();
     void linksStayInsideRoot();
     void netFolder_data();
@@ -195,6 +232,36 @@ void TestLinuxAdapters::type()
     QVERIFY(reader.GetAdaptersInfo(adapters));
     QCOMPARE(adapters.size(), std::size_t(1));
     QCOMPARE(adapters[0].AdapterName, std::string("net0"));
+    QCOMPARE(adapters[0].Type, expected);
+}
+
+void TestLinuxAdapters::attributeLongerThanAPageIsUnknown_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("expected");
+
+    // Written with a line break: 4,095 characters fill the page exactly.
+    const QString strPage = "INTERFACE=net0\nX=" + QString(4095 - 17, 'x');
+    QTest::newRow("uevent of a page") << "uevent" << strPage << MIB_IF_TYPE_ETHERNET;
+    QTest::newRow("uevent with DEVTYPE after a page") << "uevent" << strPage + "\nDEVTYPE=bridge" << MIB_IF_TYPE_OTHER;
+    QTest::newRow("type with garbage after a page") << "type" << "1" + QString(4200, ' ') + "garbage" << MIB_IF_TYPE_OTHER;
+}
+
+void TestLinuxAdapters::attributeLongerThanAPageIsUnknown()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, text);
+    QFETCH(uint, expected);
+
+    CSysfsFixture sysfs;
+    sysfs.AddDevice("pci0000:00/0000:00:1f.6", "pci", kIntelModalias);
+    sysfs.Write(sysfs.AddInterface("net0", 2, "1", "pci0000:00/0000:00:1f.6") + '/' + attribute, text);
+
+    CLinuxAdapterInfo reader(sysfs.Root(), std::make_unique<CTableHardwareDatabase>());
+    std::vector<IP_ADAPTER_INFO> adapters;
+    QVERIFY(reader.GetAdaptersInfo(adapters));
+    QCOMPARE(adapters.size(), std::size_t(1));
     QCOMPARE(adapters[0].Type, expected);
 }
 
@@ -316,6 +383,41 @@ void TestLinuxAdapters::description()
     QVERIFY(reader.GetAdaptersInfo(adapters));
     QCOMPARE(adapters.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(adapters[0].Description), expected);
+}
+
+void TestLinuxAdapters::deepDeviceFolder_data()
+{
+    QTest::addColumn<int>("nDepth");
+    QTest::newRow("200 levels") << 200;
+    // About as deep as a path can go.
+    QTest::newRow("1900 levels") << 1900;
+}
+
+void TestLinuxAdapters::deepDeviceFolder()
+{
+    QFETCH(int, nDepth);
+
+    // The card's device folder lies that many levels below its pci device.
+    CSysfsFixture sysfs;
+    const QString strPciDevice = "pci0000:00/0000:00:1f.6";
+    sysfs.AddDevice(strPciDevice, "pci", kIntelModalias);
+    QString strDevice = "/sys/devices/" + strPciDevice;
+    for (int i = 0; i < nDepth; ++i)
+        strDevice += "/d";
+    sysfs.MakeFolder(strDevice);
+    sysfs.Link(sysfs.AddInterface("net0", 2, "1") + "/device", strDevice);
+
+    CLinuxAdapterInfo reader(sysfs.Root(), std::make_unique<CTableHardwareDatabase>());
+    std::vector<IP_ADAPTER_INFO> adapters;
+    g_nLookups = 0;
+    QVERIFY(reader.GetAdaptersInfo(adapters));
+    const long nLookups = g_nLookups;
+
+    QCOMPARE(adapters.size(), std::size_t(1));
+    QCOMPARE(adapters[0].Type, MIB_IF_TYPE_ETHERNET);
+    QCOMPARE(adapters[0].Description, std::string("Intel Corporation Ethernet Connection (2) I219-V"));
+    // Following the device link looks at each level once, the walk up to the pci device once more.
+    QVERIFY2(nLookups >= nDepth && nLookups <= 3 * nDepth, qPrintable(QString::number(nLookups)));
 }
 
 void TestLinuxAdapters::linksStayInsideRoot_data()

@@ -28,9 +28,13 @@ public:
     std::string Root() const { return m_dir.path().toStdString(); }
     QString Host(const QString& strPath) const { return m_dir.path() + strPath; }
 
-    // "BAT0/status=Discharging": the supply's attribute, the supply made first if need be.
+    // "BAT0/status=Discharging": the supply's attribute, the supply made first if need be;
+    // "gone->nowhere": an entry of the supplies' folder that is a link to the given target.
     void Add(const QString& strAttribute)
     {
+        const qsizetype nArrow = strAttribute.indexOf("->");
+        if (nArrow > 0)
+            return Link(kSupplies + '/' + strAttribute.left(nArrow), strAttribute.mid(nArrow + 2).toStdString());
         const qsizetype nSlash = strAttribute.indexOf('/');
         const qsizetype nEquals = strAttribute.indexOf('=');
         QVERIFY(nSlash > 0 && nEquals > nSlash);
@@ -131,6 +135,17 @@ void TestLinuxPower::status_data()
     QTest::newRow("battery only, status unknown")
         << QStringList{"BAT0/type=Battery", "BAT0/status=Unknown", "BAT0/capacity=50"} << 255 << 0;
     QTest::newRow("battery only, status missing") << QStringList{"BAT0/type=Battery", "BAT0/capacity=50"} << 255 << 0;
+    QTest::newRow("battery status longer than a page")
+        << QStringList{"BAT0/type=Battery", "BAT0/status=Full" + QString(4200, ' ') + "Discharging", "BAT0/capacity=50"}
+        << 255 << 0;
+    // Entries that are no supply folder are no supplies.
+    const QStringList offline = {"AC/type=Mains", "AC/online=0", "BAT0/type=Battery", "BAT0/status=Discharging",
+                                 "BAT0/capacity=20"};
+    QTest::newRow("dangling link beside mains offline")
+        << offline + QStringList{"gone->../../devices/platform/gone/power_supply/gone"} << 0 << int(BATTERY_FLAG_LOW);
+    QTest::newRow("link loop beside mains offline") << offline + QStringList{"loop->loop"} << 0 << int(BATTERY_FLAG_LOW);
+    QTest::newRow("link to a file beside mains offline")
+        << offline + QStringList{"file->../../devices/platform/AC/power_supply/AC/type"} << 0 << int(BATTERY_FLAG_LOW);
     QTest::newRow("one of two batteries discharging")
         << QStringList{"BAT0/type=Battery", "BAT0/status=Not charging", "BAT0/capacity=80",
                        "BAT1/type=Battery", "BAT1/status=Discharging", "BAT1/capacity=20"}

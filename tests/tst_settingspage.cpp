@@ -1,6 +1,7 @@
 // The settings page in a real sheet, on fake network and power data.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/UpDownControl.h"
@@ -329,7 +330,29 @@ private slots:
 
         QCOMPARE(LengthEdit(page)->text(), expected);
     }
+
+    void namesThatAreNoTextAreMatchedByTheirBytes()
+    {
+        // Two cards whose names are no valid UTF-8, without a model: only the second has a link.
+        FakeMachine machine;
+        const std::string strFirst = "eth\xff";
+        const std::string strSecond = "eth\xfe";
+        machine.m_pAdapters->SetAdapters(
+            {{strFirst, strFirst, platform::MIB_IF_TYPE_ETHERNET}, {strSecond, strSecond, platform::MIB_IF_TYPE_ETHERNET}});
+        machine.m_pAdapters->SetAddresses({{strFirst, platform::IfOperStatusDown}, {strSecond, platform::IfOperStatusUp}});
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        QCOMPARE(Items(AdapterList(page)), QStringList({QStringLiteral("eth\uFFFD"), QStringLiteral("eth\uFFFD")}));
+
+        TestButton(page)->click();
+        QTest::keyClick(AdapterList(page), Qt::Key_Down);
+        TestButton(page)->click();
+
+        QCOMPARE(BoxTexts(boxes), QStringList({kPassed, kLinkWarning}));
+        QVERIFY(!fixture.Sheet()->m_bAdapterTested);
+    }
 };
 
-QTEST_MAIN(TestSettingsPage)
+ZF_TEST_MAIN(TestSettingsPage)
 #include "tst_settingspage.moc"

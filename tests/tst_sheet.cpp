@@ -1,6 +1,7 @@
 // The sheet's page protocol: refusals, the ways of changing pages, moving.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/testing/MessageBoxRecorder.h"
 
@@ -383,5 +384,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestSheet)
+ZF_TEST_MAIN(TestSheet)
 #include "tst_sheet.moc"

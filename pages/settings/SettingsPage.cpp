@@ -56,8 +56,11 @@ bool CSettingsPage::FillAdapterList()
     const bool bListed = platform::GetAdaptersInfo(adapters);
     if (bListed) {
         for (const platform::IP_ADAPTER_INFO& adapter : adapters) {
-            if (adapter.Type == platform::MIB_IF_TYPE_ETHERNET)
-                m_cboAdapter.AddString(QString::fromStdString(adapter.Description));
+            if (adapter.Type != platform::MIB_IF_TYPE_ETHERNET)
+                continue;
+            // The list shows a readable text; the test looks the card up by the exact bytes.
+            const int nItem = m_cboAdapter.AddString(QString::fromStdString(adapter.Description));
+            m_cboAdapter.SetItemData(nItem, QByteArray::fromStdString(adapter.Description));
         }
     }
     const bool bResult = bListed && m_cboAdapter.GetCount() > 0;
@@ -76,7 +79,7 @@ void CSettingsPage::OnCbnSelchangeAdapter()
 
 void CSettingsPage::OnBnClickedTest()
 {
-    const std::string strSelected = m_cboAdapter.GetLBText(m_cboAdapter.GetCurSel()).toStdString();
+    const std::string strSelected = m_cboAdapter.GetItemData(m_cboAdapter.GetCurSel()).toStdString();
     if (HasLink(strSelected)) {
         platform::AfxMessageBox(QStringLiteral("Die Netzwerkkarte scheint mit einem Netzwerkgerät verbunden zu sein."
                                                "\n\nBitte stellen Sie sicher, dass das Netzwerkkabel ein offenes "

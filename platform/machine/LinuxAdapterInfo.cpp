@@ -96,23 +96,25 @@ std::optional<std::vector<CLinuxAdapterInfo::Interface>> CLinuxAdapterInfo::List
 UINT CLinuxAdapterInfo::TypeOf(const Interface& iface) const
 {
     const std::optional<long long> nArpType = m_tree.ReadNumber(iface.folder / "type");
-    const std::optional<std::string> strDevType = DevTypeOf(iface);
+    const std::optional<std::string> strUevent = m_tree.ReadAttribute(iface.folder / "uevent");
+    const std::optional<std::string> strDevType = strUevent ? DevTypeOf(*strUevent) : std::nullopt;
     if (nArpType == ARPHRD_LOOPBACK)
         return MIB_IF_TYPE_LOOPBACK;
     if (IsWireless(iface, strDevType))
         return IF_TYPE_IEEE80211;
     if (nArpType == ARPHRD_PPP)
         return MIB_IF_TYPE_PPP;
-    // Virtual interfaces have no device; bridges, bonds, vlans and modems name their kind in DEVTYPE.
-    if (nArpType == ARPHRD_ETHER && m_tree.HasEntry(iface.folder / "device") && !strDevType)
+    // Virtual interfaces have no device; bridges, bonds, vlans and modems name their kind in DEVTYPE,
+    // so a uevent that cannot be read leaves the kind unknown.
+    if (nArpType == ARPHRD_ETHER && m_tree.HasEntry(iface.folder / "device") && strUevent && !strDevType)
         return MIB_IF_TYPE_ETHERNET;
     return MIB_IF_TYPE_OTHER;
 }
 
-std::optional<std::string> CLinuxAdapterInfo::DevTypeOf(const Interface& iface) const
+std::optional<std::string> CLinuxAdapterInfo::DevTypeOf(const std::string& strUevent)
 {
     static const std::string kPrefix = "DEVTYPE=";
-    std::istringstream uevent(m_tree.ReadAttribute(iface.folder / "uevent").value_or(std::string()));
+    std::istringstream uevent(strUevent);
     for (std::string strLine; std::getline(uevent, strLine);) {
         if (strLine.starts_with(kPrefix))
             return strLine.substr(kPrefix.size());
@@ -136,15 +138,16 @@ std::string CLinuxAdapterInfo::DescriptionOf(const Interface& iface) const
 std::string CLinuxAdapterInfo::BusModaliasOf(const Interface& iface) const
 {
     const fs::path deviceLink = iface.folder / "device";
-    const std::optional<fs::path> device = m_tree.HasEntry(deviceLink) ? m_tree.Resolve(deviceLink) : std::nullopt;
-    if (!device)
+    std::optional<CSysfsFolder> level = m_tree.HasEntry(deviceLink) ? m_tree.OpenFolder(deviceLink) : std::nullopt;
+    if (!level)
         return {};
     // The card itself may sit on another bus (virtio) below its pci or usb device.
-    for (fs::path level = *device; level != level.root_path(); level = level.parent_path()) {
-        const std::optional<std::string> strBus = m_tree.LinkTargetName(level / "subsystem");
+    // The walk holds each level open, so a deep device folder is not looked up again at every level.
+    for (; !level->IsRoot(); level->Follow("..")) {
+        const std::optional<std::string> strBus = level->LinkTargetName("subsystem");
         if (strBus != "pci" && strBus != "usb")
             continue;
-        const std::optional<std::string> strModalias = m_tree.ReadAttribute(level / "modalias");
+        const std::optional<std::string> strModalias = level->ReadAttribute("modalias");
         if (strModalias && !strModalias->empty())
             return *strModalias;
     }

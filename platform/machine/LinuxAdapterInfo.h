@@ -33,8 +33,8 @@ private:
     // nullopt when the list of interfaces cannot be read.
     std::optional<std::vector<Interface>> ListInterfaces() const;
     UINT TypeOf(const Interface& iface) const;
-    // The DEVTYPE line of the interface's uevent; nullopt when there is none.
-    std::optional<std::string> DevTypeOf(const Interface& iface) const;
+    // The DEVTYPE line of an interface's uevent; nullopt when there is none.
+    static std::optional<std::string> DevTypeOf(const std::string& strUevent);
     bool IsWireless(const Interface& iface, const std::optional<std::string>& strDevType) const;
     std::string DescriptionOf(const Interface& iface) const;
     std::string BusModaliasOf(const Interface& iface) const;

@@ -47,10 +47,11 @@ std::optional<long long> ReadPercent(const CSysfsTree& tree, const fs::path& fil
     return std::nullopt;
 }
 
-// nullopt for supplies that do not count: a device's own battery (a mouse's), an empty battery slot.
+// nullopt for entries that are no supply folder (a dangling link) and for supplies that
+// do not count: a device's own battery (a mouse's), an empty battery slot.
 std::optional<Supply> ReadSupply(const CSysfsTree& tree, const fs::path& folder)
 {
-    if (tree.ReadAttribute(folder / "scope") == "Device")
+    if (!tree.OpenFolder(folder) || tree.ReadAttribute(folder / "scope") == "Device")
         return std::nullopt;
     Supply supply;
     supply.kind = KindOf(tree.ReadAttribute(folder / "type"));

@@ -3,6 +3,8 @@
 // in tests). Paths are given as the system sees them ("/sys/class/net"); links
 // are followed as if the root were "/", so relative and absolute links of a
 // made-up tree never lead out of it.
+#include "platform/machine/SysfsFolder.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,13 +23,12 @@ public:
     // The names in a folder, in no particular order; nullopt when it cannot be listed.
     std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& path) const;
     // An attribute's text without its trailing line break and blanks; nullopt when
-    // it is no readable regular file.
+    // it is no readable regular file or longer than a page (no attribute is).
     std::optional<std::string> ReadAttribute(const std::filesystem::path& path) const;
     // An attribute that holds exactly one decimal integer.
     std::optional<long long> ReadNumber(const std::filesystem::path& path) const;
-    // The last component of the path that the link leads to (a device's bus);
-    // nullopt when the entry is no link.
-    std::optional<std::string> LinkTargetName(const std::filesystem::path& path) const;
+    // The folder that the path leads to, held open; nullopt when it is no folder.
+    std::optional<CSysfsFolder> OpenFolder(const std::filesystem::path& path) const;
 
 private:
     std::filesystem::path HostPath(const std::filesystem::path& path) const;

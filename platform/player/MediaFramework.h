@@ -7,7 +7,7 @@ namespace platform {
 
 // Selects the FFmpeg backend unless the user has chosen one. Call before the QApplication exists.
 void SelectMediaBackend();
-// True when a media player can be created.
+// True when the selected backend is installed, so that a media player can be created.
 bool InitMediaFramework();
 // For tests: replaces the check (an empty function restores it).
 void SetMediaFrameworkCheck(std::function<bool()> check);

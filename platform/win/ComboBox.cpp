@@ -41,10 +41,19 @@ int CComboBox::SetCurSel(int nSelect)
     return nSelect;
 }
 
-QString CComboBox::GetLBText(int nIndex) const
+int CComboBox::SetItemData(int nIndex, const QByteArray& data)
 {
     QComboBox* pCombo = ComboOf(*this);
-    return pCombo ? pCombo->itemText(nIndex) : QString();
+    if (!pCombo || nIndex < 0 || nIndex >= pCombo->count())
+        return CB_ERR;
+    pCombo->setItemData(nIndex, data);
+    return nIndex;
+}
+
+QByteArray CComboBox::GetItemData(int nIndex) const
+{
+    QComboBox* pCombo = ComboOf(*this);
+    return pCombo ? pCombo->itemData(nIndex).toByteArray() : QByteArray();
 }
 
 } // namespace platform

@@ -13,7 +13,9 @@ public:
     int GetCount() const;
     int GetCurSel() const;                 // CB_ERR when none
     int SetCurSel(int nSelect);            // CB_ERR when out of range
-    QString GetLBText(int nIndex) const;
+    // The exact bytes an entry stands for, where its text cannot hold them (a name that is no UTF-8).
+    int SetItemData(int nIndex, const QByteArray& data); // CB_ERR when out of range
+    QByteArray GetItemData(int nIndex) const;
 };
 
 } // namespace platform

@@ -46,8 +46,8 @@ void CDataExchange::Fail()
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
-    if (!rControl.GetSafeHwnd())
-        rControl.Attach(pDX->PrepareCtrl(nIDC));
+    if (!rControl.GetSafeHwnd() && !rControl.GetControlUnknown())
+        rControl.AttachControl(pDX->PrepareCtrl(nIDC));
 }
 
 std::optional<int> ParseDialogInt(const QString& strText)

@@ -1,5 +1,6 @@
 #include "platform/win/DialogBuilder.h"
 
+#include "platform/win/DialogInit.h"
 #include "platform/win/TrackbarControl.h"
 #include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -68,9 +70,18 @@ QWidget* CreateTrackbar(const DialogControl& ctl, QWidget* pDialog)
     return pSlider;
 }
 
-QWidget* CreateMediaPlayer(QWidget* pDialog)
+std::map<ControlKind, CDialogBuilder::ControlFactory>& ControlFactories()
 {
-    // Stands in for the player until the play page brings its control.
+    static std::map<ControlKind, CDialogBuilder::ControlFactory> factories;
+    return factories;
+}
+
+QWidget* CreateEmbedded(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog)
+{
+    const auto it = ControlFactories().find(ctl.kind);
+    if (it != ControlFactories().end())
+        return it->second(FindControlState(dlg.initData, ctl.nID).value_or(QByteArray()), pDialog);
+    // Stands in for the control where its library has not registered it.
     auto* pPlaceholder = new QWidget(pDialog);
     pPlaceholder->setAutoFillBackground(true);
     pPlaceholder->setBackgroundRole(QPalette::Shadow);
@@ -179,6 +190,14 @@ const DialogControl* LabelBefore(const DialogTemplate& dlg, size_t nControl)
 
 } // namespace
 
+void CDialogBuilder::RegisterControlFactory(ControlKind kind, ControlFactory factory)
+{
+    if (factory)
+        ControlFactories()[kind] = std::move(factory);
+    else
+        ControlFactories().erase(kind);
+}
+
 CDialogBuilder::CDialogBuilder(const QFont& font)
     : m_font(font)
 {
@@ -207,7 +226,7 @@ void CDialogBuilder::Build(const DialogTemplate& dlg, QWidget* pDialog) const
     widgets.reserve(dlg.controls.size());
     for (size_t i = 0; i < dlg.controls.size(); ++i) {
         const DialogControl& ctl = dlg.controls[i];
-        QWidget* pControl = CreateControl(ctl, pDialog);
+        QWidget* pControl = CreateControl(dlg, ctl, pDialog);
         if (ctl.nID > 0)
             SetDlgCtrlID(pControl, ctl.nID);
         pControl->setEnabled(!Has(ctl.style, WS_DISABLED));
@@ -293,7 +312,7 @@ std::vector<QRect> CDialogBuilder::MeasuredRects(const DialogTemplate& dlg) cons
     return rects;
 }
 
-QWidget* CDialogBuilder::CreateControl(const DialogControl& ctl, QWidget* pDialog) const
+QWidget* CDialogBuilder::CreateControl(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog) const
 {
     switch (ctl.kind) {
     case ControlKind::GroupBox:
@@ -311,7 +330,7 @@ QWidget* CDialogBuilder::CreateControl(const DialogControl& ctl, QWidget* pDialo
     case ControlKind::Trackbar:
         return CreateTrackbar(ctl, pDialog);
     case ControlKind::MediaPlayer:
-        return CreateMediaPlayer(pDialog);
+        return CreateEmbedded(dlg, ctl, pDialog);
     }
     return new QWidget(pDialog);
 }

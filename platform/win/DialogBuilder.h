@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -15,7 +16,14 @@ namespace platform {
 
 class CDialogBuilder {
 public:
+    // Makes an embedded control from its saved state (empty when the template carries none).
+    using ControlFactory = std::function<QWidget*(const QByteArray& state, QWidget* pParent)>;
+
     explicit CDialogBuilder(const QFont& font);
+
+    // The library of a kind of embedded control registers how it is made, so that this layer need not
+    // know it; an empty factory brings back the placeholder.
+    static void RegisterControlFactory(ControlKind kind, ControlFactory factory);
 
     // Horizontal base unit: average width of the 52 letters; vertical: the font's height.
     QSize BaseUnits() const { return m_baseUnits; }
@@ -34,7 +42,7 @@ private:
     };
     Layout LayOut(const DialogTemplate& dlg) const;
     std::vector<QRect> MeasuredRects(const DialogTemplate& dlg) const;
-    QWidget* CreateControl(const DialogControl& ctl, QWidget* pDialog) const;
+    QWidget* CreateControl(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog) const;
     static void NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets);
 
     QFont m_font;

@@ -3,6 +3,10 @@
 #include "platform/win/QtClipboard.h"
 #include "platform/win/Wnd.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace platform {
 
 namespace {
@@ -24,6 +28,10 @@ CWinApp::~CWinApp()
 
 bool CWinApp::InitInstance()
 {
+    // Context menus and standard buttons of Qt's widgets; a system without the translations stays English.
+    m_pQtTexts = std::make_unique<QTranslator>();
+    if (m_pQtTexts->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_pQtTexts.get());
     return true;
 }
 

@@ -4,6 +4,10 @@
 // (which owns every message box).
 #include "platform/base/Types.h"
 
+#include <memory>
+
+class QTranslator;
+
 namespace platform {
 
 class CWnd;
@@ -24,6 +28,7 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
+    // Loads Qt's German texts: the program speaks German only, whatever the locale.
     virtual bool InitInstance();
     // The application's share of command routing; true when handled.
     virtual bool OnCmdMsg(UINT nID);
@@ -31,6 +36,9 @@ public:
 protected:
     // Closing the main window ends the program.
     void OnAppExit();
+
+private:
+    std::unique_ptr<QTranslator> m_pQtTexts; // installed while the application lives
 };
 
 CWinApp* AfxGetApp();

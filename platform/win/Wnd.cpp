@@ -1,8 +1,14 @@
 #include "platform/win/Wnd.h"
 
+#include "platform/win/DC.h"
+#include "platform/win/OleControl.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -43,6 +49,12 @@ QWidget* FindDlgItem(const QWidget* pDialog, int nID)
     return nullptr;
 }
 
+bool IsWindow(const QWidget* hWnd)
+{
+    // Looked up among the live widgets, so a stale handle is never dereferenced.
+    return hWnd && QApplication::allWidgets().contains(const_cast<QWidget*>(hWnd));
+}
+
 QString SpokenText(QString strText)
 {
     return strText.remove(QRegularExpression(QStringLiteral("&(?!&)")));
@@ -76,6 +88,19 @@ QWidget* CWnd::Detach()
     m_hWnd = nullptr;
     m_dlgItems.clear();
     return hWnd;
+}
+
+bool CWnd::AttachControl(QWidget* hWnd)
+{
+    if (!Attach(hWnd))
+        return false;
+    m_pCtrlSite = qobject_cast<COleControl*>(hWnd);
+    return true;
+}
+
+COleControl* CWnd::GetControlUnknown() const
+{
+    return m_pCtrlSite;
 }
 
 bool CWnd::SubclassWindow(QWidget* hWnd)
@@ -164,6 +189,24 @@ void CWnd::Invalidate()
 {
     if (m_hWnd)
         m_hWnd->update();
+}
+
+CDC* CWnd::GetDC()
+{
+    if (!m_hWnd)
+        return nullptr;
+    auto pDC = std::make_unique<CDC>();
+    pDC->AttachWindow(m_hWnd);
+    return m_dcs.emplace_back(std::move(pDC)).get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    const auto it = std::find_if(m_dcs.begin(), m_dcs.end(), [pDC](const auto& pOwned) { return pOwned.get() == pDC; });
+    if (!pDC || it == m_dcs.end())
+        return 0;
+    m_dcs.erase(it);
+    return 1;
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse)

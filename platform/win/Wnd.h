@@ -11,10 +11,15 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 class QTimer;
 
 namespace platform {
+
+class CDC;
+class COleControl;
 
 // Control ids live on the widgets, as a dialog's child window ids do.
 void SetDlgCtrlID(QWidget* pWidget, int nID);
@@ -22,6 +27,8 @@ int GetDlgCtrlID(const QWidget* pWidget);              // 0 when the widget has 
 QWidget* FindDlgItem(const QWidget* pDialog, int nID); // a child of the dialog, first in creation order
 // What a screen reader says for a control's text: the text without its mnemonic marks.
 QString SpokenText(QString strText);
+// True while the handle names a live window; a handle kept past its window's end is no longer one.
+bool IsWindow(const QWidget* hWnd);
 
 class CWnd : public QObject {
     Q_OBJECT
@@ -37,6 +44,11 @@ public:
     bool Attach(QWidget* hWnd);
     // Forgets the window; the window itself is left alone.
     QWidget* Detach();
+    // Binds to a dialog's control: attaches to it and, for an embedded control, keeps it as the control
+    // site, which stays when the window is detached (so data exchange does not bind it again).
+    bool AttachControl(QWidget* hWnd);
+    // The embedded control this object was bound to, or nullptr.
+    COleControl* GetControlUnknown() const;
     // Attaches to the window and routes its events to WindowProc.
     bool SubclassWindow(QWidget* hWnd);
     // Attaches to the dialog's control nID and routes its events to WindowProc.
@@ -54,6 +66,12 @@ public:
     // The area inside the window's frame, in the window's coordinates.
     QRect GetClientRect() const;
     void Invalidate();
+
+    // The context of the client area, owned by this object until ReleaseDC (or its own end);
+    // nullptr when there is no window.
+    CDC* GetDC();
+    // 1 when the context was one of this object's and is released, else 0.
+    int ReleaseDC(CDC* pDC);
 
     // Window timers: an id that runs is restarted; 0 when there is no window.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
@@ -82,11 +100,13 @@ private:
     void OnWindowDestroyed();
 
     QPointer<QWidget> m_hWnd;
+    QPointer<COleControl> m_pCtrlSite;
     // Controls found by GetDlgItem, so that handlers that look a control up each time need no search.
     mutable std::map<int, QPointer<QWidget>> m_dlgItems;
     bool m_bSubclassed = false;
     bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it
+    std::vector<std::unique_ptr<CDC>> m_dcs;        // contexts handed out and not yet released
 };
 
 } // namespace platform

@@ -16,6 +16,10 @@ public:
     virtual void XorIntoOverlay(const QImage& image, const QPoint& at) = 0;
     // The layer as it stands, as large as the window's client area.
     virtual const QImage& GetOverlay() const = 0;
+    // Empties the layer, as drawing the window anew does, but without telling anyone: for the one
+    // who draws on the layer and knows its old content is to go. By default the layer is XOR-ed
+    // with a copy of itself.
+    virtual void ClearOverlay();
 };
 
 } // namespace platform

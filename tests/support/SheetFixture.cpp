@@ -1,5 +1,6 @@
 #include "tests/support/SheetFixture.h"
 
+#include "platform/player/MediaPlayerControl.h"
 #include "res/Resources.h"
 #include "res/resource.h"
 
@@ -21,6 +22,7 @@ void RegisterTestResources()
 {
     IsolateSettings();
     res::RegisterResources();
+    platform::CMediaPlayerControl::Register();
 }
 
 namespace {

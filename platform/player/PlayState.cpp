@@ -1,0 +1,30 @@
+#include "platform/player/PlayState.h"
+
+namespace platform {
+
+PlayState PlayStateOf(const QMediaPlayer& player, bool bFailed)
+{
+    const QMediaPlayer::MediaStatus status = player.mediaStatus();
+    if (bFailed || status == QMediaPlayer::InvalidMedia)
+        return wmppsReady;
+    // A file that its format's reader accepts but that holds no stream (a corrupt one) plays nothing.
+    const bool bOpened = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+    if (bOpened && !player.hasAudio() && !player.hasVideo())
+        return wmppsReady;
+    if (status == QMediaPlayer::EndOfMedia)
+        return wmppsMediaEnded;
+    if (status == QMediaPlayer::LoadingMedia)
+        return wmppsTransitioning;
+    switch (player.playbackState()) {
+    case QMediaPlayer::PlayingState:
+        return status == QMediaPlayer::StalledMedia || status == QMediaPlayer::BufferingMedia ? wmppsBuffering
+                                                                                              : wmppsPlaying;
+    case QMediaPlayer::PausedState:
+        return wmppsPaused;
+    case QMediaPlayer::StoppedState:
+        return wmppsStopped;
+    }
+    return wmppsUndefined;
+}
+
+} // namespace platform

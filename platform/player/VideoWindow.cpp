@@ -1,0 +1,114 @@
+#include "platform/player/VideoWindow.h"
+
+#include "platform/win/WindowClass.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVideoFrame>
+
+namespace platform {
+
+namespace {
+// The layer's colour bits; the alpha byte of an RGB32 pixel is not part of the picture.
+constexpr quint32 kColourBits = 0x00FFFFFF;
+} // namespace
+
+CVideoWindow::CVideoWindow(bool bStretchToFit, QWidget* pParent)
+    : QWidget(pParent)
+    , m_bStretchToFit(bStretchToFit)
+{
+    SetClassName(this, "WMPVideoWindow");
+    // Every pixel is painted from m_imgShown; the system need not clear anything first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Restart();
+}
+
+void CVideoWindow::SetFrame(const QVideoFrame& frame)
+{
+    const QImage image = frame.toImage();
+    if (image.isNull())
+        return;
+    m_imgFrame = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    FitPicture();
+    Compose(rect());
+    update();
+}
+
+void CVideoWindow::Clear()
+{
+    m_imgFrame = QImage();
+    Restart();
+}
+
+void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
+{
+    const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto* pSource = reinterpret_cast<const quint32*>(source.constScanLine(y - at.y()));
+        auto* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y));
+        for (int x = target.left(); x <= target.right(); ++x)
+            pLayer[x] ^= pSource[x - at.x()] & kColourBits;
+    }
+    Compose(target);
+    update(target);
+}
+
+void CVideoWindow::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(this);
+    painter.drawImage(pEvent->rect(), m_imgShown, pEvent->rect());
+}
+
+void CVideoWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    Restart();
+}
+
+void CVideoWindow::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    Restart();
+}
+
+void CVideoWindow::Restart()
+{
+    m_imgOverlay = QImage(size(), QImage::Format_RGB32);
+    m_imgOverlay.fill(Qt::black);
+    FitPicture();
+    Compose(rect());
+    update();
+    emit DrawnAnew();
+}
+
+void CVideoWindow::FitPicture()
+{
+    if (m_bStretchToFit && !m_imgFrame.isNull() && !size().isEmpty()) {
+        m_imgPicture = m_imgFrame.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return;
+    }
+    m_imgPicture = QImage(size(), QImage::Format_RGB32);
+    m_imgPicture.fill(Qt::black);
+    if (!m_imgFrame.isNull()) {
+        // At its own size, centred.
+        QPainter painter(&m_imgPicture);
+        painter.drawImage((width() - m_imgFrame.width()) / 2, (height() - m_imgFrame.height()) / 2, m_imgFrame);
+    }
+}
+
+void CVideoWindow::Compose(const QRect& rect)
+{
+    if (m_imgShown.size() != size())
+        m_imgShown = QImage(size(), QImage::Format_RGB32);
+    const QRect area = rect & m_imgShown.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* pPicture = reinterpret_cast<const quint32*>(m_imgPicture.constScanLine(y));
+        const auto* pLayer = reinterpret_cast<const quint32*>(m_imgOverlay.constScanLine(y));
+        auto* pShown = reinterpret_cast<quint32*>(m_imgShown.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            pShown[x] = pPicture[x] ^ (pLayer[x] & kColourBits);
+    }
+}
+
+} // namespace platform

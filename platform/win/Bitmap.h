@@ -1,0 +1,45 @@
+#pragma once
+// CBitmap: an off-screen picture in the device contexts' pixel format, drawn
+// on through a memory device context it is selected into.
+#include <QImage>
+
+namespace platform {
+
+class CDC;
+
+class CBitmap {
+public:
+    CBitmap() = default;
+    ~CBitmap();
+    CBitmap(const CBitmap&) = delete;
+    CBitmap& operator=(const CBitmap&) = delete;
+
+    // nWidth x nHeight pixels in the format of pDC; the pixels are undefined until drawn.
+    // Fails for an empty size, a missing context or a bitmap that exists already.
+    bool CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    // Frees the pixels; refused while the bitmap is selected into a context.
+    bool DeleteObject();
+
+    // The pixels: true colour, 0xffrrggbb; only the colour bits take part in raster operations.
+    const QImage& GetImage() const
+    {
+        m_pBits = nullptr; // whoever shares the image now keeps it as it is
+        return m_image;
+    }
+
+private:
+    friend class CDC;
+
+    // The pixels to write, taken once for the many single-pixel writes of a frame, and taken anew
+    // (with a copy of its own, should the image be shared) after the image was handed out.
+    QRgb* Bits();
+
+    QImage m_image;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    qsizetype m_nStride = 0; // pixels per line
+    mutable QRgb* m_pBits = nullptr;
+    CDC* m_pSelectedInto = nullptr;
+};
+
+} // namespace platform
