@@ -1,6 +1,7 @@
 #include "platform/win/DialogBuilder.h"
 
 #include "platform/win/DialogInit.h"
+#include "platform/win/TrackbarControl.h"
 #include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSlider>
 
 #include <algorithm>
 #include <map>
@@ -64,7 +64,7 @@ QWidget* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
 
 QWidget* CreateTrackbar(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pSlider = new QSlider(Qt::Horizontal, pDialog);
+    auto* pSlider = new CTrackbarControl(pDialog);
     if (Has(ctl.style, TBS_AUTOTICKS))
         pSlider->setTickPosition(Has(ctl.style, TBS_TOP) ? QSlider::TicksAbove : QSlider::TicksBelow);
     return pSlider;

@@ -1,0 +1,182 @@
+#include "platform/machine/FolderScan.h"
+
+#include "platform/machine/PathHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <functional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kListingBuffer = 32768;
+constexpr std::array<const char*, 4> kVideoPatterns{"*.mpg", "*.mpeg", "*.wmv", "*.avi"};
+// Kernel and runtime trees: their files are not the user's, and reading some of them blocks.
+constexpr std::array<const char*, 4> kSystemFolders{"proc", "sys", "dev", "run"};
+
+// Appends a separator unless the folder ends in one, then the name.
+void AppendName(std::string& strPath, std::string_view strName)
+{
+    if (strPath.empty() || strPath.back() != '/')
+        strPath += '/';
+    strPath += strName;
+}
+
+} // namespace
+
+size_t CFolderScan::FolderIdHash::operator()(const FolderId& id) const noexcept
+{
+    return std::hash<unsigned long long>()(static_cast<unsigned long long>(id.ino) * 0x9E3779B97F4A7C15ull
+                                           ^ static_cast<unsigned long long>(id.dev));
+}
+
+CFolderScan::CFolderScan(const std::string& strRoot, const std::vector<std::string>& skipFolders,
+                         IFolderScanSink& sink)
+    : m_skipFolders(skipFolders)
+    , m_sink(sink)
+    , m_listing(kListingBuffer)
+{
+    AllowFileSystemOf(strRoot);
+    // Marked as entered before the walk starts, so no path (a link, a bind mount) leads into them.
+    for (const char* pszName : kSystemFolders) {
+        std::string strPath = strRoot;
+        AppendName(strPath, pszName);
+        struct stat st {};
+        if (::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            m_entered.insert({st.st_dev, st.st_ino});
+    }
+}
+
+void CFolderScan::AllowFileSystemOf(const std::string& strFolder)
+{
+    struct stat st {};
+    if (::stat(strFolder.c_str(), &st) == 0 && !MayEnter(st.st_dev))
+        m_fileSystems.push_back(st.st_dev);
+}
+
+bool CFolderScan::IsVideoPath(const std::string& strPath)
+{
+    return std::any_of(kVideoPatterns.begin(), kVideoPatterns.end(),
+                       [&](const char* pszPattern) { return PathMatchSpecA(strPath, pszPattern); });
+}
+
+void CFolderScan::ScanFolder(const std::string& strFolder)
+{
+    if (strFolder.size() >= PATH_MAX)
+        return;
+    m_strPath = strFolder;
+    if (!Enter(0))
+        return;
+    size_t nDepth = 0;
+    for (;;) {
+        Level* pLevel = &m_levels[nDepth];
+        if (pLevel->nNext >= pLevel->strEntries.size()) {
+            if (nDepth == 0)
+                return;
+            --nDepth;
+            continue;
+        }
+        if (!m_sink.KeepScanning())
+            return;
+        const unsigned char nType = static_cast<unsigned char>(pLevel->strEntries[pLevel->nNext]);
+        const char* pszName = pLevel->strEntries.data() + pLevel->nNext + 1;
+        const std::string_view strName(pszName);
+        pLevel->nNext += strName.size() + 2;
+        m_strPath.resize(pLevel->nPathLength);
+        AppendName(m_strPath, strName);
+        if (m_strPath.size() >= PATH_MAX)
+            continue;
+        // Names that cannot match a pattern need no stat unless they might be folders.
+        if (nType == DT_REG && !IsVideoPath(m_strPath))
+            continue;
+        const unsigned char nResolved = Resolve(nType, m_strPath);
+        if (nResolved == DT_DIR) {
+            if (!IsSkipped(m_strPath) && Enter(nDepth + 1))
+                ++nDepth;
+        } else if (nResolved == DT_REG && IsVideoPath(m_strPath) && IsValidUtf8(m_strPath)
+                   && IsNonEmptyRegularFile(m_strPath)) {
+            m_sink.OnFile(m_strPath);
+        }
+    }
+}
+
+bool CFolderScan::IsSkipped(const std::string& strFolder) const
+{
+    return std::find(m_skipFolders.begin(), m_skipFolders.end(), strFolder) != m_skipFolders.end();
+}
+
+bool CFolderScan::MayEnter(dev_t dev) const
+{
+    return std::find(m_fileSystems.begin(), m_fileSystems.end(), dev) != m_fileSystems.end();
+}
+
+bool CFolderScan::Enter(size_t nDepth)
+{
+    const int fd = ::open(m_strPath.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !MayEnter(st.st_dev) || !m_entered.insert({st.st_dev, st.st_ino}).second) {
+        ::close(fd);
+        return false;
+    }
+    if (m_levels.size() <= nDepth)
+        m_levels.resize(nDepth + 1);
+    Level& level = m_levels[nDepth];
+    level.strEntries.clear();
+    level.nNext = 0;
+    level.nPathLength = m_strPath.size();
+    // The raw listing into one reused buffer: no allocation and no extra checks per folder.
+    ssize_t nRead = 0;
+    while ((nRead = ::getdents64(fd, m_listing.data(), m_listing.size())) > 0) {
+        for (ssize_t nOffset = 0; nOffset < nRead;) {
+            const auto* pEntry = reinterpret_cast<const dirent64*>(m_listing.data() + nOffset);
+            nOffset += pEntry->d_reclen;
+            const std::string_view strName(pEntry->d_name);
+            if (strName == "." || strName == "..")
+                continue;
+            level.strEntries += static_cast<char>(pEntry->d_type);
+            level.strEntries += strName;
+            level.strEntries += '\0';
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+unsigned char CFolderScan::Resolve(unsigned char nType, const std::string& strPath)
+{
+    if (nType == DT_DIR || nType == DT_REG)
+        return nType;
+    if (nType != DT_LNK && nType != DT_UNKNOWN)
+        return DT_UNKNOWN;
+    // Links count as what they point to.
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return DT_UNKNOWN;
+    if (S_ISDIR(st.st_mode))
+        return DT_DIR;
+    return S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
+// Opened without blocking and without becoming a terminal, and measured only once it is known
+// to be a regular file: whatever replaced the entry since it was listed is never read or waited on.
+bool CFolderScan::IsNonEmptyRegularFile(const std::string& strPath)
+{
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool bListed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    ::close(fd);
+    return bListed;
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// The standard folders of a Linux desktop: documents from the XDG user
+// folders (falling back to the home folder), /usr for the Windows folder and
+// /opt for program files, below a root folder.
+#include "platform/machine/ShellFolders.h"
+
+namespace platform {
+
+class CLinuxShellFolders : public IShellFolders {
+public:
+    explicit CLinuxShellFolders(std::string strRoot);
+
+    // Documents: the XDG documents folder if it is absolute and exists, else the home folder;
+    // fails only when neither exists.
+    bool SHGetFolderPathA(int nFolder, std::string& strPath) override;
+    std::string GetRootFolder() const override { return m_strRoot; }
+
+private:
+    static bool GetDocumentsFolder(std::string& strPath);
+    static std::string HomeFolder();
+    static std::string XdgDocumentsFolder(const std::string& strHome);
+
+    std::string m_strRoot;
+};
+
+} // namespace platform

@@ -1,0 +1,72 @@
+// The scan page on the real window system, for a check by eye: the real sheet, folder lookup and
+// search (documents from HOME), with made-up network and power readers that pass the reception
+// test. Like a user it presses "Testen", opens "Scannen", brings the gain to 25 with the keyboard
+// and keeps the phase on the drift with the arrow keys. Every second it prints files, channels
+// and the label; every fourth it saves the sheet as PREFIX-N.png (PREFIX: its first argument).
+#include "pages/MainDialog.h"
+#include "pages/scan/ScanPage.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/TrackbarControl.h"
+#include "res/resource.h"
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
+{
+    return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString strPrefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("scan");
+    RegisterTestResources();
+    FakeMachine machine;
+    platform::CMessageBoxRecorder boxes; // answers "Bestanden" at once
+    SheetFixture fixture;
+    CMainDialog* pSheet = fixture.Sheet();
+    QTest::qWait(300);
+    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)), Qt::LeftButton);
+    QTabBar* pTabs = pSheet->GetTabControl();
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
+    QTest::qWait(200);
+    CScanPage* pPage = pSheet->GetScanPage();
+    platform::CTrackbarControl* pGain = Slider(pPage, res::IDC_GAIN);
+    platform::CTrackbarControl* pPhase = Slider(pPage, res::IDC_PHASE);
+    // 100 to 25: two pages of 40 down, five steps up.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(pGain, Qt::Key_PageDown);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(pGain, Qt::Key_Right);
+    std::printf("reception test: %s; gain %d\n", pSheet->m_bAdapterTested ? "passed" : "failed", pPage->m_nGain);
+    for (int nSecond = 1; nSecond <= 12; ++nSecond) {
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(20);
+            const int nWanted = 100 - pPage->m_nDrift;
+            while (pPhase->GetPos() < nWanted)
+                QTest::keyClick(pPhase, Qt::Key_Right);
+            while (pPhase->GetPos() > nWanted)
+                QTest::keyClick(pPhase, Qt::Key_Left);
+        }
+        std::printf("%2d s: %d files, %d channels, label \"%s\", chart column %d, search state %d\n", nSecond,
+                    pPage->m_lstFiles.GetCount(), pPage->m_nChannels,
+                    qPrintable(pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->property("text").toString()),
+                    pPage->m_wndScanner.GetPos(), pPage->m_nSearchState.load());
+        if (nSecond % 4 == 0)
+            pSheet->GetSafeHwnd()->grab().save(QStringLiteral("%1-%2.png").arg(strPrefix).arg(nSecond));
+    }
+    for (int i = 0; i < pPage->m_lstFiles.GetCount(); ++i)
+        std::printf("channel %d: %s\n", i, qPrintable(pPage->m_lstFiles.GetAt(i)));
+    return 0;
+}

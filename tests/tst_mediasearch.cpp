@@ -1,0 +1,342 @@
+// The media search on made-up trees: the climb and the skip list, the rules for what is listed,
+// and the hazards a real file system holds (special files, cycles, unreadable, vanishing and
+// very deep folders).
+#include "tests/support/TempTree.h"
+
+#include "pages/scan/ScanPage.h"
+#include "platform/machine/FolderScan.h"
+#include "platform/testing/FakeShellFolders.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace {
+
+using Lines = QList<QByteArray>;
+
+// A tree's folders as the fake lookups give them: the Windows folder, program files and the
+// documents folder below the tree's root, which the climb ends at.
+struct SearchSetup {
+    SearchSetup(const TempTree& tree, const QByteArray& documents)
+    {
+        auto pFolders = std::make_unique<platform::CFakeShellFolders>();
+        pFolders->SetRootFolder(tree.Root());
+        pFolders->SetFolder(platform::CSIDL_WINDOWS, tree.Path("usr"));
+        pFolders->SetFolder(platform::CSIDL_PROGRAM_FILES, tree.Path("opt"));
+        if (documents != "-")
+            pFolders->SetFolder(platform::CSIDL_PERSONAL, tree.Path(documents));
+        platform::InstallShellFolders(std::move(pFolders));
+    }
+    ~SearchSetup() { platform::InstallShellFolders(nullptr); }
+    SearchSetup(const SearchSetup&) = delete;
+    SearchSetup& operator=(const SearchSetup&) = delete;
+};
+
+Lines Relative(const TempTree& tree, const CFileList& files)
+{
+    Lines paths;
+    for (int i = 0; i < files.GetCount(); ++i)
+        paths << files.GetAt(i).toUtf8().mid(static_cast<int>(tree.Root().size()) + 1);
+    return paths;
+}
+
+// The folder's names in the order the file system lists them.
+QList<QByteArray> ListingOrder(const std::string& strFolder)
+{
+    QList<QByteArray> names;
+    DIR* pDir = ::opendir(strFolder.c_str());
+    while (const dirent* pEntry = pDir ? ::readdir(pDir) : nullptr) {
+        const QByteArray name(pEntry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    if (pDir)
+        ::closedir(pDir);
+    return names;
+}
+
+// Limits the open descriptors, so that a walk that keeps one per level runs out.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t nLimit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = std::min(nLimit, m_saved.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &limited);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+};
+
+// A sink for the folder scan alone, with a hook that runs when a file is met.
+class RecordingSink : public platform::IFolderScanSink {
+public:
+    bool KeepScanning() override
+    {
+        ++m_nAsked;
+        m_nAskedAfterStop += m_bStop ? 1 : 0;
+        return !m_bStop;
+    }
+    void OnFile(const std::string& strPath) override
+    {
+        m_files << QByteArray::fromStdString(strPath);
+        if (m_onFile)
+            m_onFile(strPath);
+    }
+
+    QList<QByteArray> m_files;
+    int m_nAsked = 0;
+    int m_nAskedAfterStop = 0;
+    bool m_bStop = false;
+    std::function<void(const std::string&)> m_onFile;
+};
+
+enum class Extra {
+    None,
+    StopRequested,   // the page asked the worker to stop before it ran
+    NoPermissions,   // the search may not pass folders that deny it
+    ForeignLink,     // a link leads to a video on another file system
+    ManyFiles,       // 40 videos in one folder
+    BeyondPathMax,   // a chain of long names past PATH_MAX
+    VeryDeep,        // 5,000 folders deep
+};
+
+const QByteArray kDocs = "home/u/Documents";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Extra)
+
+class TestMediaSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        if (!m_strCleanup.empty())
+            QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QString::fromStdString(m_strCleanup)});
+        m_strCleanup.clear();
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<Lines>("tree");
+        QTest::addColumn<QByteArray>("documents"); // below the tree; "-": the lookup fails
+        QTest::addColumn<Extra>("extra");
+        QTest::addColumn<Lines>("expected");       // in the order the walk meets them
+        QTest::addColumn<bool>("ordered");
+
+        const Lines everywhere{"f home/u/Documents/a.avi", "f home/u/b.avi", "f c.avi"};
+        QTest::newRow("documents lookup fails: nothing searched")
+            << everywhere << QByteArray("-") << Extra::None << Lines{} << true;
+        QTest::newRow("documents first, then each ancestor, the root last")
+            << everywhere << kDocs << Extra::None << Lines{"home/u/Documents/a.avi", "home/u/b.avi", "c.avi"} << true;
+        QTest::newRow("excluded folders left out below the root")
+            << Lines{"f usr/a.avi", "f opt/b.avi", "f srv/c.avi", "d " + kDocs} << kDocs << Extra::None
+            << Lines{"srv/c.avi"} << true;
+        QTest::newRow("documents inside an excluded folder searched in full, and every ancestor")
+            << Lines{"f usr/share/doc/u/a.avi", "f usr/share/doc/u/sub/b.avi", "f usr/share/other/c.avi",
+                     "f usr/d.avi", "f opt/e.avi"}
+            << QByteArray("usr/share/doc/u") << Extra::None
+            << Lines{"usr/share/doc/u/a.avi", "usr/share/doc/u/sub/b.avi", "usr/share/other/c.avi", "usr/d.avi"}
+            << false;
+        QTest::newRow("a folder differing from an excluded one only in case is searched")
+            << Lines{"f Usr/a.avi", "f OPT/b.avi", "f usr/c.avi", "d " + kDocs} << kDocs << Extra::None
+            << Lines{"Usr/a.avi", "OPT/b.avi"} << false;
+        QTest::newRow("0 bytes not listed, 1 byte listed")
+            << Lines{"f " + kDocs + "/empty.avi 0", "f " + kDocs + "/one.avi 1"} << kDocs << Extra::None
+            << Lines{kDocs + "/one.avi"} << true;
+        QTest::newRow("upper-case extensions, the four patterns")
+            << Lines{"f " + kDocs + "/A.AVI", "f " + kDocs + "/B.Mpg", "f " + kDocs + "/C.MPEG", "f " + kDocs + "/D.wmV"}
+            << kDocs << Extra::None
+            << Lines{kDocs + "/A.AVI", kDocs + "/B.Mpg", kDocs + "/C.MPEG", kDocs + "/D.wmV"} << false;
+        QTest::newRow("clip.mpeg4 and clip.mpg.txt not listed")
+            << Lines{"f " + kDocs + "/clip.mpeg4", "f " + kDocs + "/clip.mpg.txt", "f " + kDocs + "/clip.mp"}
+            << kDocs << Extra::None << Lines{} << true;
+        QTest::newRow("a folder named like a video is entered, never listed")
+            << Lines{"f " + kDocs + "/film.avi/inner.mpg"} << kDocs << Extra::None
+            << Lines{kDocs + "/film.avi/inner.mpg"} << true;
+        QTest::newRow("40 videos: the first 32 met, the walk completes")
+            << Lines{} << kDocs << Extra::ManyFiles << Lines{} << true;
+        QTest::newRow("stop requested: the climb runs without examining an entry")
+            << everywhere << kDocs << Extra::StopRequested << Lines{} << true;
+        QTest::newRow("a link to a video counts as the video")
+            << Lines{"f home/u/real.mpg", "l " + kDocs + "/link.avi ../real.mpg", "l " + kDocs + "/dangling.avi nowhere"}
+            << kDocs << Extra::None << Lines{kDocs + "/link.avi", "home/u/real.mpg"} << true;
+
+        QTest::newRow("FIFO, socket and device named like videos: never opened, never listed")
+            << Lines{"p " + kDocs + "/fifo.avi", "s " + kDocs + "/socket.avi", "c " + kDocs + "/device.avi",
+                     "f " + kDocs + "/real.avi"}
+            << kDocs << Extra::None << Lines{kDocs + "/real.avi"} << true;
+        QTest::newRow("a link cycle: each folder once")
+            << Lines{"f " + kDocs + "/a/f.avi", "l " + kDocs + "/a/loop .."}
+            << kDocs << Extra::None << Lines{kDocs + "/a/f.avi"} << true;
+        QTest::newRow("a link to an ancestor: each folder once")
+            << Lines{"f " + kDocs + "/d.avi", "l " + kDocs + "/up ../..", "f home/u/g.avi", "f home/h.avi"}
+            << kDocs << Extra::None << Lines{kDocs + "/d.avi", kDocs + "/up/h.avi", kDocs + "/up/u/g.avi"} << false;
+        QTest::newRow("links between sibling trees: each folder once")
+            << Lines{"f " + kDocs + "/x/v.avi", "l " + kDocs + "/y/to-x ../x", "l " + kDocs + "/z/to-x ../x"}
+            << kDocs << Extra::None << Lines{kDocs + "/x/v.avi"} << false;
+        QTest::newRow("an unreadable folder is skipped, the rest searched")
+            << Lines{"x " + kDocs + "/locked", "f " + kDocs + "/open.avi"} << kDocs << Extra::NoPermissions
+            << Lines{kDocs + "/open.avi"} << true;
+        QTest::newRow("links to the kernel's trees and other file systems are not entered")
+            << Lines{"l " + kDocs + "/proc /proc", "l " + kDocs + "/dev /dev", "f " + kDocs + "/v.avi"} << kDocs
+            << Extra::ForeignLink << Lines{kDocs + "/v.avi"} << true;
+        QTest::newRow("the root's proc, sys, dev and run are never entered, by any path")
+            << Lines{"f proc/a.avi", "f sys/b.avi", "f dev/c.avi", "f run/d.avi", "f srv/e.avi",
+                     "l " + kDocs + "/p ../../../proc", "l " + kDocs + "/r ../../../run"}
+            << kDocs << Extra::None << Lines{"srv/e.avi"} << true;
+        QTest::newRow("a name that is not valid UTF-8 is not listed")
+            << Lines{"f " + kDocs + "/K\xe4se.avi", "f " + kDocs + "/K\xc3\xa4se.avi", "f " + kDocs + "/\xff/in.avi"}
+            << kDocs << Extra::None << Lines{kDocs + "/K\xc3\xa4se.avi"} << true;
+        QTest::newRow("paths beyond PATH_MAX are skipped, the search goes on")
+            << Lines{"f " + kDocs + "/v.avi"} << kDocs << Extra::BeyondPathMax << Lines{} << false;
+        QTest::newRow("5,000 folders deep: no stack overflow, no descriptor exhaustion")
+            << Lines{"f " + kDocs + "/v.avi"} << kDocs << Extra::VeryDeep << Lines{} << false;
+    }
+    void search()
+    {
+        QFETCH(Lines, tree);
+        QFETCH(QByteArray, documents);
+        QFETCH(Extra, extra);
+        QFETCH(Lines, expected);
+        QFETCH(bool, ordered);
+        TempTree made;
+        QVERIFY(made.IsValid());
+        QVERIFY(made.Make(tree));
+        PrepareExtra(made, extra, expected);
+        const SearchSetup setup(made, documents);
+
+        CScanPage page;
+        page.m_nSearchState = extra == Extra::StopRequested ? 2 : 1;
+        {
+            const WithoutOverridingPermissions denied;
+            const DescriptorLimit limit(extra == Extra::VeryDeep ? 64 : RLIM_INFINITY);
+            QCOMPARE(CScanPage::SearchThreadProc(&page), 0u);
+        }
+        QCOMPARE(page.m_nSearchState.load(), 3);
+        Lines found = Relative(made, page.m_lstFiles);
+        if (!ordered) {
+            std::sort(found.begin(), found.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        QCOMPARE(found, expected);
+    }
+
+    void climbFillsTheSkipList()
+    {
+        TempTree made;
+        QVERIFY(made.Make({"d " + kDocs}));
+        const SearchSetup setup(made, kDocs);
+        CScanPage page;
+        page.m_nSearchState = 1;
+        CScanPage::SearchThreadProc(&page);
+        const std::vector<std::string> expected{made.Path("usr"), made.Path("opt"), made.Path(kDocs),
+                                                made.Path("home/u"), made.Path("home"), made.Root()};
+        QCOMPARE(page.m_lstSkipFolders, expected);
+    }
+
+    void nullParameter()
+    {
+        QCOMPARE(CScanPage::SearchThreadProc(nullptr), ~0u);
+    }
+
+    // The scan examines nothing after the stop, but finishes the entry in hand.
+    void stopDuringScan()
+    {
+        TempTree made;
+        QVERIFY(made.Make({"f a/1.avi", "f a/2.avi", "f a/3.avi", "f b/4.avi", "f 5.avi"}));
+        const std::vector<std::string> noSkips;
+        RecordingSink sink;
+        sink.m_onFile = [&](const std::string&) { sink.m_bStop = true; };
+        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        scan.ScanFolder(made.Root());
+        QCOMPARE(sink.m_files.size(), 1);
+        QCOMPARE(sink.m_nAskedAfterStop, 1); // every level ends at its next test
+    }
+
+    // Folders listed but gone when their turn comes add nothing; the rest is walked.
+    void folderRemovedDuringWalk()
+    {
+        TempTree made;
+        QVERIFY(made.Make({"f A/v.avi", "f B/v.avi", "f C/v.avi", "f D/v.avi", "f E/v.avi"}));
+        const std::vector<std::string> noSkips;
+        RecordingSink sink;
+        QByteArray kept;
+        sink.m_onFile = [&](const std::string& strPath) {
+            if (!kept.isEmpty())
+                return;
+            kept = QByteArray::fromStdString(strPath.substr(made.Root().size() + 1, 1));
+            for (const char* pszName : {"A", "B", "C", "D", "E"}) {
+                if (kept != pszName)
+                    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QString::fromStdString(made.Path(pszName))});
+            }
+        };
+        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        scan.ScanFolder(made.Root());
+        QCOMPARE(sink.m_files, QList<QByteArray>{QByteArray::fromStdString(made.Path(kept + "/v.avi"))});
+        QVERIFY(sink.m_nAsked >= 6); // all five folders and the file were looked at
+    }
+
+private:
+    static void PrepareExtra(TempTree& made, Extra extra, Lines& expected)
+    {
+        switch (extra) {
+        case Extra::ManyFiles: {
+            Lines files;
+            for (int i = 0; i < 40; ++i)
+                files << "f " + kDocs + "/many/v" + QByteArray::number(i) + ".avi";
+            QVERIFY(made.Make(files));
+            for (const QByteArray& name : ListingOrder(made.Path(kDocs + "/many")).mid(0, 32))
+                expected << kDocs + "/many/" + name;
+            break;
+        }
+        case Extra::ForeignLink: {
+            // A video on the memory file system, which the search must not reach.
+            const std::string strForeign = "/dev/shm/zf-search-" + std::to_string(::getpid());
+            QVERIFY(::mkdir(strForeign.c_str(), 0755) == 0 || errno == EEXIST);
+            QVERIFY(made.Make({"l " + kDocs + "/shm " + QByteArray::fromStdString(strForeign)}));
+            QVERIFY(TempTree::WriteFile(strForeign + "/w.avi"));
+            m_strCleanup = strForeign;
+            break;
+        }
+        case Extra::BeyondPathMax: {
+            // 45 levels of 100-byte names: the paths pass PATH_MAX after about 40.
+            const std::string strName(100, 'n');
+            QVERIFY(made.MakeChain(made.Path(kDocs), strName, 45, {10, 45}, "v.avi"));
+            QByteArray level10 = kDocs;
+            for (int i = 0; i < 10; ++i)
+                level10 += '/' + QByteArray::fromStdString(strName);
+            expected << kDocs + "/v.avi" << level10 + "/v.avi";
+            break;
+        }
+        case Extra::VeryDeep: {
+            QVERIFY(made.MakeChain(made.Path(kDocs), "d", 5000, {1000, 5000}, "v.avi"));
+            QByteArray level1000 = kDocs;
+            for (int i = 0; i < 1000; ++i)
+                level1000 += "/d";
+            expected << kDocs + "/v.avi" << level1000 + "/v.avi";
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    static inline std::string m_strCleanup;
+};
+
+QTEST_GUILESS_MAIN(TestMediaSearch)
+#include "tst_mediasearch.moc"
