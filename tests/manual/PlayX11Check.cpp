@@ -1,0 +1,94 @@
+// The play page on the real window system, for a check by eye: the real sheet, search and player
+// (videos from HOME), with made-up network and power readers that pass the reception test. Like a
+// user it presses "Testen", scans as the scan page's check does until two channels are counted,
+// opens "Abspielen", and later presses "Kanal +". It prints what it sees and saves the sheet as
+// PREFIX-N.png (PREFIX: its first argument): two pictures of the first channel, one of the second.
+#include "pages/MainDialog.h"
+#include "pages/play/PlayPage.h"
+#include "pages/scan/ScanPage.h"
+#include "platform/player/MediaFramework.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/TrackbarControl.h"
+#include "res/resource.h"
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
+{
+    return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID));
+}
+
+// Keeps the signal in the target band, as a user following the drift does, until nChannels are counted.
+bool ScanFor(CScanPage* pPage, int nChannels)
+{
+    platform::CTrackbarControl* pGain = Slider(pPage, res::IDC_GAIN);
+    platform::CTrackbarControl* pPhase = Slider(pPage, res::IDC_PHASE);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(pGain, Qt::Key_PageDown);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(pGain, Qt::Key_Right);
+    for (int i = 0; i < 1500 && pPage->m_nChannels < nChannels; ++i) {
+        QTest::qWait(20);
+        const int nWanted = 100 - pPage->m_nDrift;
+        while (pPhase->GetPos() < nWanted)
+            QTest::keyClick(pPhase, Qt::Key_Right);
+        while (pPhase->GetPos() > nWanted)
+            QTest::keyClick(pPhase, Qt::Key_Left);
+    }
+    return pPage->m_nChannels >= nChannels;
+}
+
+void Shoot(CMainDialog* pSheet, const QString& strPrefix, int n)
+{
+    pSheet->GetSafeHwnd()->grab().save(QStringLiteral("%1-%2.png").arg(strPrefix).arg(n));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::SelectMediaBackend();
+    QApplication app(argc, argv);
+    const QString strPrefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("play");
+    RegisterTestResources();
+    FakeMachine machine;
+    platform::CMessageBoxRecorder boxes; // answers "Bestanden" at once
+    SheetFixture fixture;
+    CMainDialog* pSheet = fixture.Sheet();
+    QTest::qWait(300);
+    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)), Qt::LeftButton);
+    QTabBar* pTabs = pSheet->GetTabControl();
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
+    CScanPage* pScan = pSheet->GetScanPage();
+    const bool bFound = ScanFor(pScan, 2);
+    std::printf("reception test: %s; %d files, %d channels%s\n", pSheet->m_bAdapterTested ? "passed" : "failed",
+                pScan->m_lstFiles.GetCount(), pScan->m_nChannels, bFound ? "" : " (fewer than wanted)");
+
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
+    auto& play = fixture.m_pFrame->m_pagePlay;
+    auto* pUp = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_CHANNEL_UP));
+    auto* pPlayPause = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_PLAY_PAUSE));
+    QTest::qWait(1000);
+    std::printf("page %d, channel %d (%s), button \"%s\", Kanal + %s\n", pSheet->GetActiveIndex(), play.m_nChannel,
+                qPrintable(pScan->m_lstFiles.GetAt(play.m_nChannel)), qPrintable(pPlayPause->text()),
+                pUp->isEnabled() ? "enabled" : "disabled");
+    Shoot(pSheet, strPrefix, 1);
+    QTest::qWait(400);
+    Shoot(pSheet, strPrefix, 2);
+    QTest::mouseClick(pUp, Qt::LeftButton);
+    QTest::qWait(1000);
+    std::printf("after Kanal +: channel %d (%s), button \"%s\"\n", play.m_nChannel,
+                qPrintable(pScan->m_lstFiles.GetAt(play.m_nChannel)), qPrintable(pPlayPause->text()));
+    Shoot(pSheet, strPrefix, 3);
+    std::printf("message boxes: %zu\n", boxes.m_boxes.size());
+    return 0;
+}
