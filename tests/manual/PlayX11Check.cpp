@@ -8,8 +8,8 @@
 #include "pages/scan/ScanPage.h"
 #include "platform/player/MediaFramework.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
+#include "tests/manual/UserSteps.h"
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
@@ -22,28 +22,12 @@
 
 namespace {
 
-platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
-{
-    return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID));
-}
-
 // Keeps the signal in the target band, as a user following the drift does, until nChannels are counted.
 bool ScanFor(CScanPage* pPage, int nChannels)
 {
-    platform::CTrackbarControl* pGain = Slider(pPage, res::IDC_GAIN);
-    platform::CTrackbarControl* pPhase = Slider(pPage, res::IDC_PHASE);
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(pGain, Qt::Key_PageDown);
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(pGain, Qt::Key_Right);
-    for (int i = 0; i < 1500 && pPage->m_nChannels < nChannels; ++i) {
-        QTest::qWait(20);
-        const int nWanted = 100 - pPage->m_nDrift;
-        while (pPhase->GetPos() < nWanted)
-            QTest::keyClick(pPhase, Qt::Key_Right);
-        while (pPhase->GetPos() > nWanted)
-            QTest::keyClick(pPhase, Qt::Key_Left);
-    }
+    BringGainIntoBand(pPage);
+    for (int i = 0; i < 1500 && pPage->m_nChannels < nChannels; ++i)
+        FollowDrift(pPage, 1);
     return pPage->m_nChannels >= nChannels;
 }
 
@@ -64,15 +48,12 @@ int main(int argc, char* argv[])
     platform::CMessageBoxRecorder boxes; // answers "Bestanden" at once
     SheetFixture fixture;
     CMainDialog* pSheet = fixture.Sheet();
-    QTest::qWait(300);
-    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)), Qt::LeftButton);
-    QTabBar* pTabs = pSheet->GetTabControl();
-    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
-    CScanPage* pScan = pSheet->GetScanPage();
+    CScanPage* pScan = PassTestAndOpenScan(pSheet);
     const bool bFound = ScanFor(pScan, 2);
     std::printf("reception test: %s; %d files, %d channels%s\n", pSheet->m_bAdapterTested ? "passed" : "failed",
                 pScan->m_lstFiles.GetCount(), pScan->m_nChannels, bFound ? "" : " (fewer than wanted)");
 
+    QTabBar* pTabs = pSheet->GetTabControl();
     QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
     auto& play = fixture.m_pFrame->m_pagePlay;
     auto* pUp = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_CHANNEL_UP));

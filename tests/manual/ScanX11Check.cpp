@@ -6,8 +6,8 @@
 #include "pages/MainDialog.h"
 #include "pages/scan/ScanPage.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
+#include "tests/manual/UserSteps.h"
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
@@ -18,15 +18,6 @@
 
 #include <cstdio>
 
-namespace {
-
-platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
-{
-    return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID));
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -36,29 +27,11 @@ int main(int argc, char* argv[])
     platform::CMessageBoxRecorder boxes; // answers "Bestanden" at once
     SheetFixture fixture;
     CMainDialog* pSheet = fixture.Sheet();
-    QTest::qWait(300);
-    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)), Qt::LeftButton);
-    QTabBar* pTabs = pSheet->GetTabControl();
-    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
-    QTest::qWait(200);
-    CScanPage* pPage = pSheet->GetScanPage();
-    platform::CTrackbarControl* pGain = Slider(pPage, res::IDC_GAIN);
-    platform::CTrackbarControl* pPhase = Slider(pPage, res::IDC_PHASE);
-    // 100 to 25: two pages of 40 down, five steps up.
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(pGain, Qt::Key_PageDown);
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(pGain, Qt::Key_Right);
+    CScanPage* pPage = PassTestAndOpenScan(pSheet);
+    BringGainIntoBand(pPage);
     std::printf("reception test: %s; gain %d\n", pSheet->m_bAdapterTested ? "passed" : "failed", pPage->m_nGain);
     for (int nSecond = 1; nSecond <= 12; ++nSecond) {
-        for (int i = 0; i < 50; ++i) {
-            QTest::qWait(20);
-            const int nWanted = 100 - pPage->m_nDrift;
-            while (pPhase->GetPos() < nWanted)
-                QTest::keyClick(pPhase, Qt::Key_Right);
-            while (pPhase->GetPos() > nWanted)
-                QTest::keyClick(pPhase, Qt::Key_Left);
-        }
+        FollowDrift(pPage, 50);
         std::printf("%2d s: %d files, %d channels, label \"%s\", chart column %d, search state %d\n", nSecond,
                     pPage->m_lstFiles.GetCount(), pPage->m_nChannels,
                     qPrintable(pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->property("text").toString()),
