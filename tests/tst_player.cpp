@@ -249,11 +249,14 @@ private slots:
         QCOMPARE(pButton->text(), QStringLiteral("||"));
         QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral(">"), kTimeout);
         QVERIFY(states.contains(platform::wmppsPaused));
-        QVERIFY(page.m_bStopNoise);
+        // The pause requests the noise's stop; the next tick carries it out.
+        QTRY_COMPARE_WITH_TIMEOUT(page.m_nNoiseTimer, platform::UINT_PTR(0), kTimeout);
+        QVERIFY(!page.m_bStopNoise);
 
         pButton->click();
         QCOMPARE(pButton->text(), QStringLiteral(">"));
         QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral("||"), kTimeout);
+        QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
         QVERIFY(!page.m_bStopNoise);
         QVERIFY(boxes.m_boxes.empty());
     }
