@@ -23,6 +23,8 @@ namespace {
 
 constexpr platform::UINT_PTR kNoiseTimer = 1;
 constexpr platform::UINT kNeverFires = 3600 * 1000; // ticks are called directly where time does not matter
+// Generous: a loaded machine or the sanitizers may hold the 50 ms timer back for long.
+constexpr int kTimeout = 30000;
 const QSize kVideoSize(360, 293);
 
 // The frame one tick draws and the state it leaves, computed from a copy of the generator.
@@ -271,13 +273,35 @@ private slots:
         fixture.m_pPlayer->FirePlayState(2);
         QCOMPARE(page.m_bStopNoise, true);
         const Tick last = NextTick(platform::GetRandomGenerator(), page.m_nNoise, kVideoSize);
-        QTRY_COMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
+        QTRY_COMPARE_WITH_TIMEOUT(page.m_nNoiseTimer, platform::UINT_PTR(0), kTimeout);
         QCOMPARE(page.m_bStopNoise, false);
+        QVERIFY2(!page.KillTimer(kNoiseTimer), "the timer itself is gone from the page window");
         QVERIFY(SameColours(fixture.m_pVideo->GetOverlay(), last.frame)); // its dots stay until a repaint
         QTest::qWait(200);
         QVERIFY(SameState(platform::GetRandomGenerator(), last.generatorAfter)); // no tick after it
         page.OnTimer(kNoiseTimer); // a late message for the ended timer is not the noise timer's
         QVERIFY(SameState(platform::GetRandomGenerator(), last.generatorAfter));
+    }
+
+    // A play state 3 before the next tick cancels the stop: that tick draws and the timer goes on.
+    void aPlayStateBeforeTheNextTickCancelsTheStop()
+    {
+        NoiseFixture fixture;
+        CPlayPage& page = fixture.Page();
+        fixture.m_pPlayer->FirePlayState(6);
+        QCOMPARE(page.m_bStopNoise, true);
+        fixture.m_pPlayer->FirePlayState(3);
+        QCOMPARE(page.m_bStopNoise, false);
+        page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
+
+        for (int i = 0; i < 2; ++i) {
+            const Tick expected = fixture.TickOnce();
+            QVERIFY(SameColours(fixture.m_pVideo->GetOverlay(), expected.frame));
+            QCOMPARE(page.m_nNoiseTimer, kNoiseTimer);
+            QCOMPARE(page.m_bStopNoise, false);
+        }
+        QVERIFY2(page.KillTimer(kNoiseTimer), "the timer still runs on the page window");
+        page.m_nNoiseTimer = 0;
     }
 
     void anotherTimerIdDrawsNothing()

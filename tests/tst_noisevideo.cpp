@@ -5,8 +5,10 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/XorTestWindow.h"
 
+#include "platform/player/MediaPlayerControl.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "res/resource.h"
 
 #include <QTest>
 
@@ -16,6 +18,11 @@ namespace {
 constexpr platform::UINT_PTR kNoiseTimer = 1;
 constexpr platform::UINT kNeverFires = 3600 * 1000;
 constexpr int kTicks = 6;
+// Generous: the decoder runs beside other tests and under the sanitizers.
+constexpr int kTimeout = 30000;
+// Stretches the clip of under two seconds to over six, so that it still plays, and no play state
+// ends the noise, while the ticks are made one by one on a loaded machine.
+constexpr double kSlow = 0.25;
 
 QImage Shown(QWidget* pVideo)
 {
@@ -54,12 +61,16 @@ private slots:
         fixture.m_pFrame->m_pageScan.m_nChannels = 1;
         CPlayPage& page = fixture.m_pFrame->m_pagePlay;
         QVERIFY(pSheet->SetActivePage(2));
+        auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
+        QVERIFY(pPlayer);
+        pPlayer->GetPlayer().setPlaybackRate(kSlow);
 
         // Playing, the page has found the video window and started the noise.
-        QTRY_VERIFY(page.m_bPlaying && page.m_wndPlayer.GetSafeHwnd() && page.m_nNoiseTimer == kNoiseTimer);
+        QTRY_VERIFY_WITH_TIMEOUT(page.m_bPlaying && page.m_wndPlayer.GetSafeHwnd() && page.m_nNoiseTimer == kNoiseTimer,
+                                 kTimeout);
         auto* pVideo = qobject_cast<platform::CVideoWindow*>(page.m_wndPlayer.GetSafeHwnd());
         QVERIFY(pVideo);
-        QTRY_VERIFY(page.m_pNoiseBitmap); // a real tick has drawn
+        QTRY_VERIFY_WITH_TIMEOUT(page.m_pNoiseBitmap, kTimeout); // a real tick has drawn
         // From here the ticks are called one by one, while the video goes on underneath.
         page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
 
@@ -75,7 +86,7 @@ private slots:
             QVERIFY(SameColours(Shown(pVideo), XorImages(pVideo->GetPicture(), frames.back())));
         }
 
-        QTRY_VERIFY(pVideo->GetPicture() != firstPicture); // the video did move under the noise
+        QTRY_VERIFY_WITH_TIMEOUT(pVideo->GetPicture() != firstPicture, kTimeout); // the video did move under the noise
 
         // Every XOR copy the ticks made, once more in reverse, with the video moving on in between.
         std::vector<QImage> copies;

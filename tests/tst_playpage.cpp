@@ -240,6 +240,40 @@ private slots:
         QVERIFY(!page.m_wndPlayer.GetSafeHwnd());
     }
 
+    // An index outside the list changes nothing: no media, no noise amount, the video window kept.
+    void switchingOutsideTheListDoesNothing_data()
+    {
+        QTest::addColumn<int>("nChannel");
+        QTest::newRow("below the first") << -1;
+        QTest::newRow("past the last") << 3;
+    }
+
+    void switchingOutsideTheListDoesNothing()
+    {
+        QFETCH(int, nChannel);
+        PlayPageFixture fixture(3, 3);
+        fixture.Page().m_nChannel = 1;
+        fixture.Select(2);
+        CPlayPage& page = fixture.Page();
+        fixture.Player()->FirePlayState(3);
+        QVERIFY(page.m_wndPlayer.GetSafeHwnd());
+        const QStringList calls = fixture.Calls();
+        const platform::CRandomGenerator before = platform::GetRandomGenerator();
+        page.m_nNoise = 1234;
+
+        page.SwitchChannel(nChannel);
+
+        QCOMPARE(fixture.Calls(), calls);
+        QCOMPARE(page.m_nNoise, 1234);
+        platform::CRandomGenerator now = platform::GetRandomGenerator();
+        platform::CRandomGenerator then = before;
+        for (int i = 0; i < 4; ++i) // four numbers fix the generator's state: none was drawn
+            QCOMPARE(now.Next(), then.Next());
+        QCOMPARE(page.m_wndPlayer.GetSafeHwnd(), fixture.Player()->m_pVideoWindow);
+        QVERIFY(fixture.Enabled(res::IDC_CHANNEL_UP));
+        QVERIFY(fixture.Enabled(res::IDC_CHANNEL_DOWN));
+    }
+
     void repaintIsRecorded_data()
     {
         QTest::addColumn<QString>("strCause");
