@@ -182,8 +182,10 @@ private slots:
         const QImage picture = fixture.m_pVideo->GetPicture().copy();
         const int nObjects = platform::GetGdiObjectCount();
 
+        const int nCopies = fixture.m_pVideo->GetXorCopies();
         const Tick expected = fixture.TickOnce();
 
+        QCOMPARE(fixture.m_pVideo->GetXorCopies() - nCopies, 1); // no previous frame: only the new one
         QVERIFY(SameState(platform::GetRandomGenerator(), expected.generatorAfter)); // 4 x m_nNoise + 1 numbers
         QVERIFY(page.m_pNoiseBitmap);
         QVERIFY(SameColours(page.m_pNoiseBitmap->GetImage(), expected.frame));
@@ -232,8 +234,12 @@ private slots:
         }
         QCOMPARE(page.m_bRepainted, !strBetween.isEmpty());
         const int nObjects = platform::GetGdiObjectCount();
+        const int nCopies = fixture.m_pVideo->GetXorCopies();
 
         const Tick second = fixture.TickOnce();
+
+        // The first frame is copied away only where nothing came in between; the second always on.
+        QCOMPARE(fixture.m_pVideo->GetXorCopies() - nCopies, strBetween.isEmpty() ? 2 : 1);
 
         QVERIFY(SameState(platform::GetRandomGenerator(), second.generatorAfter));
         QVERIFY(SameColours(fixture.m_pVideo->GetOverlay(), second.frame));

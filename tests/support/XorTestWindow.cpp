@@ -25,6 +25,7 @@ QImage XorTestWindow::GetShownPicture() const
 
 void XorTestWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
 {
+    ++m_nXorCalls;
     const QImage source = image.convertToFormat(QImage::Format_RGB32);
     const QRect rcTarget = QRect(at, source.size()).intersected(m_layer.rect());
     for (int y = rcTarget.top(); y <= rcTarget.bottom(); ++y) {
@@ -34,6 +35,12 @@ void XorTestWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
             pLayer[x] ^= pSource[x - at.x()] & kColourBits;
     }
     update();
+}
+
+void XorTestWindow::ClearOverlay()
+{
+    ++m_nClears;
+    IXorOverlay::ClearOverlay();
 }
 
 void XorTestWindow::resizeEvent(QResizeEvent* pEvent)

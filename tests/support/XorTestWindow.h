@@ -23,6 +23,10 @@ public:
 
     void XorIntoOverlay(const QImage& image, const QPoint& at) override;
     const QImage& GetOverlay() const override { return m_layer; }
+    // Counted, then done as every window does it.
+    void ClearOverlay() override;
+    // The XOR copies made onto the window, not counting those that cleared its layer.
+    int GetXorCopies() const { return m_nXorCalls - m_nClears; }
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -34,6 +38,8 @@ private:
     QImage m_picture;
     QImage m_layer;
     std::function<void()> m_onDrawnAnew;
+    int m_nXorCalls = 0;
+    int m_nClears = 0;
 };
 
 // Combines the colour bits of two true-colour images of one size by XOR.
