@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -57,6 +58,15 @@ QString Describe(const QWidget* pControl)
         .arg(pControl->height());
 }
 
+// A button's text has its width less the style's margin and frame on either side.
+bool TextFits(const QPushButton* pButton)
+{
+    const QStyle* pStyle = pButton->style();
+    const int nInset = pStyle->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pButton)
+        + pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pButton);
+    return pButton->fontMetrics().horizontalAdvance(pButton->text()) <= pButton->width() - 2 * nInset;
+}
+
 // Why a built page shows a text only in part or lets a control cover another; empty when it does neither.
 QString LayoutFault(const BuiltPage& page)
 {
@@ -65,6 +75,8 @@ QString LayoutFault(const BuiltPage& page)
     for (QWidget* pControl : controls) {
         if (!rcPage.contains(pControl->geometry()))
             return Describe(pControl) + QStringLiteral(" leaves the page");
+        if (const auto* pButton = qobject_cast<const QPushButton*>(pControl); pButton && !TextFits(pButton))
+            return Describe(pControl) + QStringLiteral(" shows its text only in part");
         const auto* pLabel = qobject_cast<const QLabel*>(pControl);
         if (!pLabel || pLabel->text().isEmpty())
             continue;
