@@ -8,6 +8,7 @@
 #include "platform/win/Wnd.h"
 #include "res/resource.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -322,6 +323,30 @@ private slots:
         QCOMPARE(page.Item(nID)->accessibleName(), name);
         for (QWidget* pControl : page.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!pControl->accessibleName().isEmpty(), pControl->metaObject()->className());
+    }
+
+    void everyButtonInsideAControlHasAName_data()
+    {
+        QTest::addColumn<int>("nTemplate");
+        for (int nTemplate : kAllPages)
+            QTest::addRow("page %d", nTemplate) << nTemplate;
+    }
+
+    // What a screen reader reaches inside a control, such as the arrows beside the cable length,
+    // is announced by name too, never as a bare "button".
+    void everyButtonInsideAControlHasAName()
+    {
+        QFETCH(int, nTemplate);
+        const BuiltPage page(nTemplate);
+        for (QWidget* pControl : page.Controls()) {
+            const QAccessibleInterface* pControlInterface = QAccessible::queryAccessibleInterface(pControl);
+            QVERIFY(pControlInterface);
+            for (int i = 0; i < pControlInterface->childCount(); ++i) {
+                const QAccessibleInterface* pChild = pControlInterface->child(i);
+                if (pChild && pChild->role() == QAccessible::Button)
+                    QVERIFY2(!pChild->text(QAccessible::Name).isEmpty(), qPrintable(Describe(pControl)));
+            }
+        }
     }
 
     void namesFollowOneRuleOverAllPages_data()
