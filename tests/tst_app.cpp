@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -168,6 +169,10 @@ private slots:
         const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
         QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Ja"));
+        QStringList arrowNames;
+        for (const QToolButton* pArrow : pFrame->m_pageSettings.GetDlgItem(res::IDC_CABLE_SPIN)->findChildren<QToolButton*>())
+            arrowNames << pArrow->accessibleName();
+        QCOMPARE(arrowNames, QStringList({"Erhöhen", "Senken"}));
 
         pLength->clear();
         pFrame->m_pSheet->SetActivePage(1);

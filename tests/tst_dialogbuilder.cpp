@@ -8,12 +8,14 @@
 #include "platform/win/Wnd.h"
 #include "res/resource.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -57,6 +59,15 @@ QString Describe(const QWidget* pControl)
         .arg(pControl->height());
 }
 
+// A button's text has its width less the style's margin and frame on either side.
+bool TextFits(const QPushButton* pButton)
+{
+    const QStyle* pStyle = pButton->style();
+    const int nInset = pStyle->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pButton)
+        + pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pButton);
+    return pButton->fontMetrics().horizontalAdvance(pButton->text()) <= pButton->width() - 2 * nInset;
+}
+
 // Why a built page shows a text only in part or lets a control cover another; empty when it does neither.
 QString LayoutFault(const BuiltPage& page)
 {
@@ -65,6 +76,8 @@ QString LayoutFault(const BuiltPage& page)
     for (QWidget* pControl : controls) {
         if (!rcPage.contains(pControl->geometry()))
             return Describe(pControl) + QStringLiteral(" leaves the page");
+        if (const auto* pButton = qobject_cast<const QPushButton*>(pControl); pButton && !TextFits(pButton))
+            return Describe(pControl) + QStringLiteral(" shows its text only in part");
         const auto* pLabel = qobject_cast<const QLabel*>(pControl);
         if (!pLabel || pLabel->text().isEmpty())
             continue;
@@ -310,6 +323,30 @@ private slots:
         QCOMPARE(page.Item(nID)->accessibleName(), name);
         for (QWidget* pControl : page.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(!pControl->accessibleName().isEmpty(), pControl->metaObject()->className());
+    }
+
+    void everyButtonInsideAControlHasAName_data()
+    {
+        QTest::addColumn<int>("nTemplate");
+        for (int nTemplate : kAllPages)
+            QTest::addRow("page %d", nTemplate) << nTemplate;
+    }
+
+    // What a screen reader reaches inside a control, such as the arrows beside the cable length,
+    // is announced by name too, never as a bare "button".
+    void everyButtonInsideAControlHasAName()
+    {
+        QFETCH(int, nTemplate);
+        const BuiltPage page(nTemplate);
+        for (QWidget* pControl : page.Controls()) {
+            const QAccessibleInterface* pControlInterface = QAccessible::queryAccessibleInterface(pControl);
+            QVERIFY(pControlInterface);
+            for (int i = 0; i < pControlInterface->childCount(); ++i) {
+                const QAccessibleInterface* pChild = pControlInterface->child(i);
+                if (pChild && pChild->role() == QAccessible::Button)
+                    QVERIFY2(!pChild->text(QAccessible::Name).isEmpty(), qPrintable(Describe(pControl)));
+            }
+        }
     }
 
     void namesFollowOneRuleOverAllPages_data()

@@ -10,6 +10,7 @@
 #include <QAccessibleActionInterface>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <utility>
@@ -28,6 +29,15 @@ const QString kFeedbackWarning =
 void ClickTab(QTabBar* pTabBar, int nIndex)
 {
     QTest::mouseClick(pTabBar, Qt::LeftButton, {}, pTabBar->tabRect(nIndex).center());
+}
+
+// One notch of a plain mouse wheel over the first tab, which moves the bar to the next tab.
+void TurnWheelDown(QTabBar* pTabBar)
+{
+    const QPointF pos = pTabBar->tabRect(0).center();
+    QWheelEvent wheel(pos, pTabBar->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pTabBar, &wheel);
 }
 
 } // namespace
@@ -131,6 +141,7 @@ private slots:
                                                                << QStringList{kFeedbackWarning, kScanWarning};
         QTest::newRow("Ctrl+PageUp wraps to the last page") << "Ctrl+PgUp"
                                                             << QStringList{kFeedbackWarning, kScanWarning};
+        QTest::newRow("wheel over the tabs") << "wheel" << QStringList{kScanWarning};
         QTest::newRow("assistive technology presses a tab") << "accessible" << QStringList{kScanWarning};
         QTest::newRow("posted change") << "post" << QStringList{kScanWarning};
     }
@@ -150,6 +161,8 @@ private slots:
             ClickTab(pTabBar, 1);
         else if (way == "accessible")
             PressTabAccessibly(pTabBar, 1);
+        else if (way == "wheel")
+            TurnWheelDown(pTabBar);
         else if (way == "post")
             pSheet->PostSetCurSel(1);
         else

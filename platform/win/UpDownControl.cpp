@@ -2,6 +2,7 @@
 
 #include "platform/win/DataExchange.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -12,9 +13,12 @@
 namespace platform {
 
 namespace {
-QToolButton* MakeArrow(Qt::ArrowType arrow, QWidget* pParent)
+// A screen reader announces each arrow by what it does, in Qt's own words for the action (and so in
+// the language of Qt's loaded texts), as an arrow shows no text of its own.
+QToolButton* MakeArrow(Qt::ArrowType arrow, const char* pszAction, QWidget* pParent)
 {
     auto* pButton = new QToolButton(pParent);
+    pButton->setAccessibleName(QCoreApplication::translate("QAccessibleActionInterface", pszAction));
     pButton->setArrowType(arrow);
     pButton->setAutoRepeat(true);
     pButton->setFocusPolicy(Qt::NoFocus);
@@ -27,8 +31,8 @@ CUpDownControl::CUpDownControl(bool bSetBuddyInt, bool bArrowKeys, QWidget* pPar
     : QWidget(pParent)
     , m_bSetBuddyInt(bSetBuddyInt)
     , m_bArrowKeys(bArrowKeys)
-    , m_pUp(MakeArrow(Qt::UpArrow, this))
-    , m_pDown(MakeArrow(Qt::DownArrow, this))
+    , m_pUp(MakeArrow(Qt::UpArrow, "Increase", this))
+    , m_pDown(MakeArrow(Qt::DownArrow, "Decrease", this))
 {
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
