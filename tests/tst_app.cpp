@@ -88,8 +88,8 @@ private slots:
         for (QPushButton* pButton : pSheet->findChildren<QPushButton*>())
             QVERIFY(!QStringList({"OK", "Cancel", "Abbrechen", "Apply", "Übernehmen", "Help", "Hilfe"}).contains(pButton->text()));
         QCOMPARE(pFrame->m_pSheet->GetActiveIndex(), 0);
-        // The frame keeps its menu, never shown.
-        QCOMPARE(pFrame->GetFrameWindow()->menuBar()->actions().size(), 2);
+        // The frame keeps its menu, never shown, built once the event loop runs.
+        QTRY_COMPARE(pFrame->GetFrameWindow()->menuBar()->actions().size(), 2);
 
         pSheet->close();
         QVERIFY(RunUntilQuit());

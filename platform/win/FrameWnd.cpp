@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 
 namespace platform {
 
@@ -33,7 +34,9 @@ bool CFrameWnd::LoadFrame(UINT nIDResource)
                                                  | Qt::WindowSystemMenuHint);
     pWindow->setWindowTitle(AfxLoadString(nIDResource));
     pWindow->setWindowIcon(CResourceRegistry::Instance().LoadIcon(nIDResource));
-    CreateMenu(pWindow, nIDResource);
+    // The frame is never shown, and Qt's menu bar loads every image plugin of the system as it is
+    // made: built once the event loop runs, the menu costs the sheet nothing on its way to the screen.
+    QTimer::singleShot(0, pWindow, [this, pWindow, nIDResource] { CreateMenu(pWindow, nIDResource); });
     CreateAccelerators(pWindow, nIDResource);
     SubclassWindow(pWindow);
     if (OnCreate() == -1) {

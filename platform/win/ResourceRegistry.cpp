@@ -1,5 +1,8 @@
 #include "platform/win/ResourceRegistry.h"
 
+#include <QImageReader>
+#include <QPixmap>
+
 namespace platform {
 
 CResourceRegistry& CResourceRegistry::Instance()
@@ -60,7 +63,13 @@ const std::vector<Accelerator>* CResourceRegistry::FindAccelerators(UINT nID) co
 QIcon CResourceRegistry::LoadIcon(UINT nID) const
 {
     auto it = m_icons.find(nID);
-    return it == m_icons.end() ? QIcon() : QIcon(it->second);
+    if (it == m_icons.end())
+        return QIcon();
+    // Read as the PNG it is: left to guess, the reader would load every image plugin of the
+    // system to ask it, which costs the program's start several milliseconds.
+    QImageReader reader(it->second, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 QString AfxLoadString(UINT nID)
