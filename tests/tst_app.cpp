@@ -39,21 +39,6 @@ CMainFrame* TheFrame()
     return static_cast<CMainFrame*>(platform::AfxGetApp()->m_pMainWnd);
 }
 
-// Runs the event loop until the program ends it; false if it did not within the limit.
-bool RunUntilQuit()
-{
-    QTimer limit;
-    bool bTimedOut = false;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&bTimedOut] {
-        bTimedOut = true;
-        QCoreApplication::quit();
-    });
-    limit.start(10000);
-    QApplication::exec();
-    return !bTimedOut;
-}
-
 } // namespace
 
 class TestApp : public QObject {
@@ -92,7 +77,7 @@ private slots:
         QTRY_COMPARE(pFrame->GetFrameWindow()->menuBar()->actions().size(), 2);
 
         pSheet->close();
-        QVERIFY(RunUntilQuit());
+        QVERIFY(RunUntilQuit(10000));
     }
 
     void messageBoxesAreOwnedByTheSheet()
@@ -107,7 +92,7 @@ private slots:
         QCOMPARE(boxes.m_boxes.size(), size_t{1});
         QCOMPARE(boxes.m_boxes[0].pOwner.data(), pSheet->GetSafeHwnd());
         pSheet->GetSafeHwnd()->close();
-        QVERIFY(RunUntilQuit());
+        QVERIFY(RunUntilQuit(10000));
     }
 
     void closingTheSheetOnAnyPageEndsTheProgram_data()
@@ -136,7 +121,7 @@ private slots:
         const QPointer<QWidget> pWindowAlive(pSheet->GetSafeHwnd());
         const QPointer<CScanPage> pPageAlive(&pFrame->m_pageScan);
         QTimer::singleShot(0, pSheet->GetSafeHwnd(), [pSheet] { pSheet->GetSafeHwnd()->close(); });
-        QVERIFY(RunUntilQuit());
+        QVERIFY(RunUntilQuit(10000));
 
         QVERIFY(!pWindowAlive);
         QVERIFY(!pSheetAlive);
@@ -180,7 +165,7 @@ private slots:
         QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
 
         pFrame->m_pSheet->GetSafeHwnd()->close();
-        QVERIFY(RunUntilQuit());
+        QVERIFY(RunUntilQuit(10000));
     }
 
     void failedMediaFrameworkShowsOneBoxAndNoWindow()

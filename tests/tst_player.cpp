@@ -72,21 +72,6 @@ platform::CMediaPlayerControl* PlayerOf(const CPlayPage& page)
     return qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
 }
 
-// Runs the event loop until the program ends it; false if it did not within the limit.
-bool RunUntilQuit()
-{
-    QTimer limit;
-    bool bTimedOut = false;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&bTimedOut] {
-        bTimedOut = true;
-        QCoreApplication::quit();
-    });
-    limit.start(kTimeout);
-    QApplication::exec();
-    return !bTimedOut;
-}
-
 } // namespace
 
 class TestPlayer : public QObject {
@@ -289,7 +274,7 @@ private slots:
         const QPointer<CMainFrame> pFrameAlive(pFrame);
         const QPointer<platform::CMediaPlayerControl> pPlayerAlive(PlayerOf(pFrame->m_pagePlay));
         QTimer::singleShot(0, pSheet->GetSafeHwnd(), [pSheet] { pSheet->GetSafeHwnd()->close(); });
-        QVERIFY(RunUntilQuit());
+        QVERIFY(RunUntilQuit(kTimeout));
         QVERIFY(!pPlayerAlive);
         QVERIFY(!pFrameAlive);
         QVERIFY(boxes.m_boxes.empty());

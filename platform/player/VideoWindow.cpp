@@ -67,14 +67,19 @@ void CVideoWindow::Clear()
 void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
 {
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect() & m_imgShown.rect();
+    // The shown picture is the video XOR the layer, so one pass keeps both: what goes into the layer
+    // goes into the shown picture alike.
     for (int y = target.top(); y <= target.bottom(); ++y) {
         const auto* pSource = reinterpret_cast<const quint32*>(source.constScanLine(y - at.y()));
         auto* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y));
-        for (int x = target.left(); x <= target.right(); ++x)
-            pLayer[x] ^= pSource[x - at.x()] & kColourBits;
+        auto* pShown = reinterpret_cast<quint32*>(m_imgShown.scanLine(y));
+        for (int x = target.left(); x <= target.right(); ++x) {
+            const quint32 nBits = pSource[x - at.x()] & kColourBits;
+            pLayer[x] ^= nBits;
+            pShown[x] ^= nBits;
+        }
     }
-    Compose(target);
     update(target);
 }
 

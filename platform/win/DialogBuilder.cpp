@@ -219,7 +219,7 @@ QSize CDialogBuilder::DialogSize(const DialogTemplate& dlg) const
     return LayOut(dlg).size;
 }
 
-void CDialogBuilder::Build(const DialogTemplate& dlg, QWidget* pDialog) const
+QSize CDialogBuilder::Build(const DialogTemplate& dlg, QWidget* pDialog) const
 {
     const Layout layout = LayOut(dlg);
     std::vector<QWidget*> widgets;
@@ -236,6 +236,7 @@ void CDialogBuilder::Build(const DialogTemplate& dlg, QWidget* pDialog) const
         widgets.push_back(pControl);
     }
     NameForScreenReaders(dlg, widgets);
+    return layout.size;
 }
 
 CDialogBuilder::Layout CDialogBuilder::LayOut(const DialogTemplate& dlg) const

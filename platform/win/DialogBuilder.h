@@ -31,8 +31,9 @@ public:
     // The dialog's size in the font, grown where its texts made it grow.
     QSize DialogSize(const DialogTemplate& dlg) const;
 
-    // Creates the controls of dlg as children of pDialog, in template order.
-    void Build(const DialogTemplate& dlg, QWidget* pDialog) const;
+    // Creates the controls of dlg as children of pDialog, in template order; returns the
+    // dialog's size, as DialogSize gives it, from the same layout.
+    QSize Build(const DialogTemplate& dlg, QWidget* pDialog) const;
 
 private:
     // Where the controls stand, in template order, and the dialog's size.

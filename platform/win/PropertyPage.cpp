@@ -55,8 +55,7 @@ bool CPropertyPage::CreatePage(QWidget* pParent)
         return false;
     auto* pWindow = new QWidget(pParent);
     const CDialogBuilder builder(pWindow->font());
-    pWindow->setFixedSize(builder.DialogSize(*pTemplate));
-    builder.Build(*pTemplate, pWindow);
+    pWindow->setFixedSize(builder.Build(*pTemplate, pWindow));
     SubclassWindow(pWindow);
     MessageMap();
     OnInitDialog();

@@ -4,10 +4,12 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 QString IsolateSettings()
@@ -81,4 +83,18 @@ bool SheetFixture::Activate() const
 {
     Window()->activateWindow();
     return QTest::qWaitForWindowActive(Window());
+}
+
+bool RunUntilQuit(int nLimit)
+{
+    QTimer limit;
+    bool bTimedOut = false;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&bTimedOut] {
+        bTimedOut = true;
+        QCoreApplication::quit();
+    });
+    limit.start(nLimit);
+    QApplication::exec();
+    return !bTimedOut;
 }

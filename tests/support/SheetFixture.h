@@ -15,6 +15,8 @@ class QWidget;
 QString IsolateSettings();
 // Registers the program's resources once per test program, with the settings isolated.
 void RegisterTestResources();
+// Runs the event loop until the program ends it; false if it did not within nLimit ms.
+bool RunUntilQuit(int nLimit);
 // Runs posted events (queued page changes and the like) until none is left.
 void Settle();
 
