@@ -117,11 +117,7 @@ std::string CLinuxShellFolders::XdgDocumentsFolder(const std::string& strHome)
     std::string_view strRest = content ? std::string_view(*content) : std::string_view();
     std::optional<std::string_view> value;
     while (!strRest.empty()) {
-        const size_t nEnd = strRest.find('\n');
-        std::string_view strLine = strRest.substr(0, nEnd);
-        strRest = nEnd == std::string_view::npos ? std::string_view() : strRest.substr(nEnd + 1);
-        if (strLine.ends_with('\r'))
-            strLine.remove_suffix(1);
+        const std::string_view strLine = TakeLine(strRest);
         if (strLine.starts_with(kKey))
             value = strLine.substr(kKey.size());
     }

@@ -8,7 +8,7 @@ namespace {
 
 std::string_view Trimmed(std::string_view str)
 {
-    constexpr std::string_view kBlanks = " \t\r";
+    constexpr std::string_view kBlanks = " \t";
     const size_t nStart = str.find_first_not_of(kBlanks);
     if (nStart == std::string_view::npos)
         return {};
@@ -34,9 +34,7 @@ std::optional<std::string> GetPrivateProfileStringA(std::string_view strSection,
     bool bInSection = false;
     std::string_view strRest = *content;
     while (!strRest.empty()) {
-        const size_t nEnd = strRest.find('\n');
-        const std::string_view strLine = Trimmed(strRest.substr(0, nEnd));
-        strRest = nEnd == std::string_view::npos ? std::string_view() : strRest.substr(nEnd + 1);
+        const std::string_view strLine = Trimmed(TakeLine(strRest));
         if (strLine.empty() || strLine.front() == ';' || strLine.front() == '#')
             continue;
         if (strLine.front() == '[' && strLine.back() == ']') {

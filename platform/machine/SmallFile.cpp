@@ -54,4 +54,14 @@ std::optional<std::string> ReadSmallFile(const std::string& strPath)
     return content;
 }
 
+std::string_view TakeLine(std::string_view& strRest)
+{
+    const size_t nEnd = strRest.find('\n');
+    std::string_view strLine = strRest.substr(0, nEnd);
+    strRest = nEnd == std::string_view::npos ? std::string_view() : strRest.substr(nEnd + 1);
+    if (strLine.ends_with('\r'))
+        strLine.remove_suffix(1);
+    return strLine;
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -16,5 +17,8 @@ constexpr size_t kSmallFileLimit = 64 * 1024;
 // a missing file (nullopt): no file, a FIFO, socket, device or folder, a file on one of the
 // kernel's file systems, a longer file, a file that cannot be opened or read.
 std::optional<std::string> ReadSmallFile(const std::string& strPath);
+
+// Takes the first line off strRest and gives it without its LF or CR LF.
+std::string_view TakeLine(std::string_view& strRest);
 
 } // namespace platform
