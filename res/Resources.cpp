@@ -3,9 +3,12 @@
 #include "res/Templates.h"
 #include "res/resource.h"
 
+#include "platform/machine/PathHelpers.h"
+#include "platform/machine/PrivateProfile.h"
+#include "platform/machine/ShellFolders.h"
 #include "platform/win/ResourceRegistry.h"
 
-#include <QSettings>
+#include <algorithm>
 
 // The icon's Qt resource lives in this static library; nothing would pull it in otherwise.
 static void InitResourceFile()
@@ -19,14 +22,36 @@ using namespace platform;
 
 namespace {
 
+constexpr size_t kMaxAddressLength = 254; // the longest address mail can carry
+
 QString g_strFeedbackAddress;
+
+// The help text and the success box name the address: only something that can be one replaces
+// the team's. One '@' between a local part and a domain, neither empty, no blank or control
+// character anywhere.
+bool IsUsableAddress(const std::string& strAddress)
+{
+    if (strAddress.empty() || strAddress.size() > kMaxAddressLength || !IsValidUtf8(strAddress))
+        return false;
+    const QString str = QString::fromStdString(strAddress);
+    const qsizetype nAt = str.indexOf(u'@');
+    if (nAt <= 0 || nAt == str.size() - 1 || str.indexOf(u'@', nAt + 1) >= 0)
+        return false;
+    return std::none_of(str.begin(), str.end(), [](QChar c) {
+        return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+}
 
 // Read only: the program never writes its settings.
 QString ReadFeedbackAddress()
 {
-    const QSettings settings(QStringLiteral("Zeltafinder"), QStringLiteral("Zeltafinder"));
-    return settings.value(QStringLiteral("feedback/address"), QStringLiteral("feedback@zeltafinder-team.de"))
-        .toString();
+    const QString strDefault = QStringLiteral("feedback@zeltafinder-team.de");
+    std::string strFolder;
+    if (!SHGetFolderPathA(CSIDL_APPDATA, strFolder))
+        return strDefault;
+    const std::optional<std::string> address
+        = GetPrivateProfileStringA("feedback", "address", strFolder + "/Zeltafinder/Zeltafinder.conf");
+    return address && IsUsableAddress(*address) ? QString::fromStdString(*address) : strDefault;
 }
 
 void RegisterStrings(CResourceRegistry& registry)

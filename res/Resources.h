@@ -4,9 +4,9 @@
 
 namespace res {
 
-// The address that the feedback page asks the user to mail the report to: the setting
-// feedback/address of the organisation and application "Zeltafinder", as it was when the
-// resources were registered, else the team's own address.
+// The address that the feedback page asks the user to mail the report to: the setting address
+// in the group [feedback] of Zeltafinder/Zeltafinder.conf in the user's configuration folder, as
+// it was when the resources were registered, if it is a usable address, else the team's own.
 QString FeedbackAddress();
 
 // Reads the feedback address, then registers strings, dialog templates, menu, accelerators and

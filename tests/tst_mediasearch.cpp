@@ -11,26 +11,33 @@
 #include <QTest>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <map>
 
 namespace {
 
 using Lines = QList<QByteArray>;
 
-// A tree's folders as the fake lookups give them: the Windows folder, program files and the
-// documents folder below the tree's root, which the climb ends at.
+// A tree's folders as the fake lookups give them: the Windows folder, program files, the home
+// folder home/u and the documents folder below the tree's root, which the climb ends at.
 struct SearchSetup {
+    // documents: below the tree, or a path of the machine if it starts with '/'.
     SearchSetup(const TempTree& tree, const QByteArray& documents)
     {
         auto pFolders = std::make_unique<platform::CFakeShellFolders>();
         pFolders->SetRootFolder(tree.Root());
         pFolders->SetFolder(platform::CSIDL_WINDOWS, tree.Path("usr"));
         pFolders->SetFolder(platform::CSIDL_PROGRAM_FILES, tree.Path("opt"));
-        if (documents != "-")
+        pFolders->SetFolder(platform::CSIDL_PROFILE, tree.Path("home/u"));
+        if (documents.startsWith('/'))
+            pFolders->SetFolder(platform::CSIDL_PERSONAL, documents.toStdString());
+        else if (documents != "-")
             pFolders->SetFolder(platform::CSIDL_PERSONAL, tree.Path(documents));
         platform::InstallShellFolders(std::move(pFolders));
     }
@@ -39,11 +46,15 @@ struct SearchSetup {
     SearchSetup& operator=(const SearchSetup&) = delete;
 };
 
+// Paths below the tree without its root; any other path as it is.
 Lines Relative(const TempTree& tree, const CFileList& files)
 {
+    const QByteArray root = QByteArray::fromStdString(tree.Root()) + '/';
     Lines paths;
-    for (int i = 0; i < files.GetCount(); ++i)
-        paths << files.GetAt(i).toUtf8().mid(static_cast<int>(tree.Root().size()) + 1);
+    for (int i = 0; i < files.GetCount(); ++i) {
+        const QByteArray path = files.GetAt(i).toUtf8();
+        paths << (path.startsWith(root) ? path.mid(root.size()) : path);
+    }
     return paths;
 }
 
@@ -201,6 +212,18 @@ private slots:
         QTest::newRow("a name that is not valid UTF-8 is not listed")
             << Lines{"f " + kDocs + "/K\xe4se.avi", "f " + kDocs + "/K\xc3\xa4se.avi", "f " + kDocs + "/\xff/in.avi"}
             << kDocs << Extra::None << Lines{kDocs + "/K\xc3\xa4se.avi"} << true;
+        QTest::newRow("documents in /proc/self: the climb starts at home")
+            << everywhere << QByteArray("/proc/self") << Extra::None
+            << Lines{"home/u/Documents/a.avi", "home/u/b.avi", "c.avi"} << false;
+        QTest::newRow("documents on sysfs: the climb starts at home")
+            << everywhere << QByteArray("/sys/class/net") << Extra::None
+            << Lines{"home/u/Documents/a.avi", "home/u/b.avi", "c.avi"} << false;
+        QTest::newRow("documents with a trailing slash: no double slash in the list")
+            << everywhere << kDocs + '/' << Extra::None << Lines{"home/u/Documents/a.avi", "home/u/b.avi", "c.avi"}
+            << true;
+        QTest::newRow("documents with double slashes and a dot: listed in normal form")
+            << everywhere << QByteArray("home//u/./Documents//") << Extra::None
+            << Lines{"home/u/Documents/a.avi", "home/u/b.avi", "c.avi"} << true;
         QTest::newRow("paths beyond PATH_MAX are skipped, the search goes on")
             << Lines{"f " + kDocs + "/v.avi"} << kDocs << Extra::BeyondPathMax << Lines{} << false;
         QTest::newRow("5,000 folders deep: no stack overflow, no descriptor exhaustion")
@@ -288,6 +311,80 @@ private slots:
         scan.ScanFolder(made.Root());
         QCOMPARE(sink.m_files, QList<QByteArray>{QByteArray::fromStdString(made.Path(kept + "/v.avi"))});
         QVERIFY(sink.m_nAsked >= 6); // all five folders and the file were looked at
+    }
+
+    // A folder is examined before it is opened. No automount point can be made here (it takes
+    // autofs in the kernel and the right to mount), so the decision is shown on what statx reports
+    // of a real folder, changed as an automount point or another file system would change it.
+    void folderExaminedBeforeItIsOpened_data()
+    {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<bool>("bMayOpen");
+        QTest::newRow("a folder of the tree") << QByteArray() << true;
+        QTest::newRow("an automount point not mounted yet") << QByteArray("automount") << false;
+        QTest::newRow("the root of a mount on the same file system") << QByteArray("mount root") << true;
+        QTest::newRow("a folder on another file system") << QByteArray("other device") << false;
+        QTest::newRow("not a folder") << QByteArray("file") << false;
+        QTest::newRow("a folder entered before") << QByteArray("entered") << false;
+    }
+    void folderExaminedBeforeItIsOpened()
+    {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, bMayOpen);
+        TempTree made;
+        QVERIFY(made.Make({"d a/b"}));
+        const std::vector<std::string> noSkips;
+        RecordingSink sink;
+        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        struct statx examined {};
+        QCOMPARE(::statx(AT_FDCWD, made.Path("a/b").c_str(), AT_NO_AUTOMOUNT | AT_SYMLINK_NOFOLLOW,
+                         STATX_TYPE | STATX_INO, &examined), 0);
+        if (change == "automount")
+            examined.stx_attributes |= STATX_ATTR_AUTOMOUNT;
+        else if (change == "mount root")
+            examined.stx_attributes |= STATX_ATTR_MOUNT_ROOT;
+        else if (change == "other device")
+            examined.stx_dev_minor += 1;
+        else if (change == "file")
+            examined.stx_mode = S_IFREG | 0644;
+        else if (change == "entered")
+            scan.ScanFolder(made.Root());
+        QCOMPARE(scan.MayOpenFolder(examined), bMayOpen);
+    }
+
+    // A folder on a file system the search does not enter is left without being opened: a watch
+    // on it sees no open, while one on a folder of the tree sees it opened.
+    void folderOfAnotherFileSystemNeverOpened()
+    {
+        const std::string strForeign = "/dev/shm/zf-unopened-" + std::to_string(::getpid());
+        QVERIFY(::mkdir(strForeign.c_str(), 0755) == 0 || errno == EEXIST);
+        m_strCleanup = strForeign;
+        TempTree made;
+        QVERIFY(made.Make({"l docs/shm " + QByteArray::fromStdString(strForeign), "d docs/own"}));
+        const int fdWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(fdWatch >= 0);
+        const int nForeign = ::inotify_add_watch(fdWatch, strForeign.c_str(), IN_OPEN);
+        const int nOwn = ::inotify_add_watch(fdWatch, made.Path("docs/own").c_str(), IN_OPEN);
+        QVERIFY(nForeign >= 0 && nOwn >= 0);
+
+        const std::vector<std::string> noSkips;
+        RecordingSink sink;
+        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        scan.ScanFolder(made.Path("docs"));
+
+        std::map<int, int> opens;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t nRead = 0;
+        while ((nRead = ::read(fdWatch, buffer, sizeof(buffer))) > 0) {
+            for (ssize_t n = 0; n < nRead;) {
+                const auto* pEvent = reinterpret_cast<const inotify_event*>(buffer + n);
+                ++opens[pEvent->wd];
+                n += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
+            }
+        }
+        ::close(fdWatch);
+        QVERIFY(opens[nOwn] > 0);
+        QCOMPARE(opens[nForeign], 0);
     }
 
 private:

@@ -2,6 +2,8 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/SmallFileFixture.h"
+#include "tests/support/TempTree.h"
 
 #include "platform/win/ResourceRegistry.h"
 
@@ -126,6 +128,8 @@ private slots:
     void feedbackHelpNamesTheAddress();
     void feedbackAddressIsAReadOnlySetting_data();
     void feedbackAddressIsAReadOnlySetting();
+    void feedbackAddressOnlyFromAUsableSetting_data();
+    void feedbackAddressOnlyFromAUsableSetting();
 
     void playerState_data();
     void playerState();
@@ -291,6 +295,57 @@ void TestResources::feedbackAddressIsAReadOnlySetting()
     QCOMPARE(bFolderAfter, !settings.isEmpty());
     QCOMPARE(after, settings);
     QVERIFY2(strHelp.contains(QLatin1String(" an ") + strAddress + QLatin1String(" ein.")), qPrintable(strHelp));
+}
+
+void TestResources::feedbackAddressOnlyFromAUsableSetting_data()
+{
+    AddSmallFileColumns(); // expected: the address the help text and the success box name
+    const QByteArray kTeam = "feedback@zeltafinder-team.de";
+    const auto setting = [](const QByteArray& value) { return "[feedback]\naddress=" + value + '\n'; };
+    AddRowsReadAsMissing(setting("rueckmeldung@example.org"), kTeam);
+    const QByteArray kLocal(242, 'l');
+    QTest::newRow("a good address") << FileKind::Regular << setting("rueckmeldung@example.org")
+                                    << QByteArray("rueckmeldung@example.org");
+    QTest::newRow("CR LF line ends") << FileKind::Regular << QByteArray("[feedback]\r\naddress=r@example.org\r\n")
+                                     << QByteArray("r@example.org");
+    QTest::newRow("umlauts in UTF-8") << FileKind::Regular << setting("r\xc3\xbc@beispiel.de")
+                                      << QByteArray("r\xc3\xbc@beispiel.de");
+    QTest::newRow("254 bytes") << FileKind::Regular << setting(kLocal + "@example.org") << kLocal + "@example.org";
+    QTest::newRow("255 bytes") << FileKind::Regular << setting(kLocal + "x@example.org") << kTeam;
+    QTest::newRow("empty") << FileKind::Regular << setting("") << kTeam;
+    QTest::newRow("10 MB") << FileKind::Regular << setting(QByteArray(10 << 20, 'a') + "@example.org") << kTeam;
+    QTest::newRow("not UTF-8") << FileKind::Regular << setting("r\xfc@beispiel.de") << kTeam;
+    QTest::newRow("no @") << FileKind::Regular << setting("example.org") << kTeam;
+    QTest::newRow("nothing before the @") << FileKind::Regular << setting("@example.org") << kTeam;
+    QTest::newRow("nothing after the @") << FileKind::Regular << setting("r@") << kTeam;
+    QTest::newRow("two @") << FileKind::Regular << setting("r@s@example.org") << kTeam;
+    QTest::newRow("a blank inside") << FileKind::Regular << setting("r s@example.org") << kTeam;
+    QTest::newRow("a tab inside") << FileKind::Regular << setting("r\ts@example.org") << kTeam;
+    QTest::newRow("a no-break space inside") << FileKind::Regular << setting("r\xc2\xa0s@example.org") << kTeam;
+    QTest::newRow("a control character") << FileKind::Regular << setting("r\x01@example.org") << kTeam;
+    QTest::newRow("a C1 control character") << FileKind::Regular << setting("r\xc2\x85@example.org") << kTeam;
+}
+
+void TestResources::feedbackAddressOnlyFromAUsableSetting()
+{
+    QFETCH(FileKind, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, expected);
+    const QString strFolder = IsolateSettings() + QStringLiteral("/Zeltafinder");
+    QDir(strFolder).removeRecursively();
+    QVERIFY(MakeSmallFile(kind, (strFolder + QStringLiteral("/Zeltafinder.conf")).toStdString(), content));
+
+    {
+        const WithoutOverridingPermissions denied;
+        res::RegisterResources();
+    }
+    const QString strSeen = res::FeedbackAddress();
+    const QString strHelp = Registry().FindDialog(res::IDD_FEEDBACK)->controls.back().strText;
+    QDir(strFolder).removeRecursively();
+    res::RegisterResources();
+
+    QCOMPARE(strSeen, QString::fromUtf8(expected));
+    QVERIFY2(strHelp.contains(QLatin1String(" an ") + strSeen + QLatin1String(" ein.")), qPrintable(strHelp));
 }
 
 void TestResources::playerState_data()

@@ -1,10 +1,14 @@
 // The machine's standard folders: documents from the XDG user folders or the home folder.
 #include "platform/machine/LinuxShellFolders.h"
+#include "tests/support/SmallFileFixture.h"
+#include "tests/support/TempTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestShellFolders : public QObject {
     Q_OBJECT
@@ -78,6 +82,85 @@ private slots:
         QCOMPARE(bFound, expected != "-");
         if (bFound)
             QCOMPARE(QString::fromStdString(strPath), expected.isEmpty() ? strHome : strHome + '/' + expected);
+    }
+
+    // Whatever stands where the folder list should be, the lookup comes back with an answer; what
+    // the reader does not accept counts as no list, so Documents in the home folder stands.
+    void documentsFromWhateverStandsAtTheFolderList_data()
+    {
+        AddSmallFileColumns(); // expected: the documents folder relative to home, "" for home itself
+        const QByteArray kGood = "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+        AddRowsReadAsMissing(kGood, "Documents");
+        QTest::newRow("a good list") << FileKind::Regular << kGood << QByteArray("Dokumente");
+        QTest::newRow("CR LF line ends") << FileKind::Regular
+                                         << QByteArray("# user dirs\r\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\r\n")
+                                         << QByteArray("Dokumente");
+        QTest::newRow("an empty value: home") << FileKind::Regular << QByteArray("XDG_DOCUMENTS_DIR=\"\"\n")
+                                              << QByteArray("");
+        QTest::newRow("a 10 MB value: no list") << FileKind::Regular
+                                                << "XDG_DOCUMENTS_DIR=\"$HOME/" + QByteArray(10 << 20, 'd') + "\"\n"
+                                                << QByteArray("Documents");
+        QTest::newRow("a value that is not UTF-8: the folder so named")
+            << FileKind::Regular << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dok\xfcmente\"\n") << QByteArray("Dok\xfcmente");
+    }
+    void documentsFromWhateverStandsAtTheFolderList()
+    {
+        QFETCH(FileKind, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const std::string strHome = dir.filePath("home").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(strHome)));
+        for (const char* pszFolder : {"/Documents", "/Dokumente", "/Dok\xfcmente"})
+            QVERIFY(::mkdir((strHome + pszFolder).c_str(), 0755) == 0);
+        QVERIFY(MakeSmallFile(kind, strHome + "/.config/user-dirs.dirs", content));
+        qputenv("HOME", QByteArray::fromStdString(strHome));
+        qunsetenv("XDG_CONFIG_HOME");
+
+        const WithoutOverridingPermissions denied;
+        platform::CLinuxShellFolders shell("/");
+        std::string strPath;
+        QVERIFY(shell.SHGetFolderPathA(platform::CSIDL_PERSONAL, strPath));
+        QCOMPARE(QByteArray::fromStdString(strPath), QByteArray::fromStdString(strHome) + (expected.isEmpty() ? "" : "/" + expected));
+    }
+
+    void homeAndConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("home");   // "-": unset
+        QTest::addColumn<QByteArray>("config"); // XDG_CONFIG_HOME; "-": unset
+        QTest::addColumn<QByteArray>("profile"); // "-": the lookup fails
+        QTest::addColumn<QByteArray>("appData");
+        QTest::newRow("home, no XDG_CONFIG_HOME") << QByteArray("@/home") << QByteArray("-") << QByteArray("@/home")
+                                                  << QByteArray("@/home/.config");
+        QTest::newRow("XDG_CONFIG_HOME, even one not made yet")
+            << QByteArray("@/home") << QByteArray("@/elsewhere") << QByteArray("@/home") << QByteArray("@/elsewhere");
+        QTest::newRow("a relative XDG_CONFIG_HOME is not used") << QByteArray("@/home") << QByteArray("conf")
+                                                                << QByteArray("@/home") << QByteArray("@/home/.config");
+        QTest::newRow("home missing: no profile, its configuration all the same")
+            << QByteArray("@/gone") << QByteArray("-") << QByteArray("-") << QByteArray("@/gone/.config");
+    }
+    void homeAndConfiguration()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, config);
+        QFETCH(QByteArray, profile);
+        QFETCH(QByteArray, appData);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("home")));
+        const QByteArray strTemp = dir.path().toUtf8();
+        qputenv("HOME", QByteArray(home).replace('@', strTemp));
+        if (config == "-")
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", QByteArray(config).replace('@', strTemp));
+
+        platform::CLinuxShellFolders shell("/");
+        std::string strProfile = "-";
+        std::string strAppData = "-";
+        shell.SHGetFolderPathA(platform::CSIDL_PROFILE, strProfile);
+        shell.SHGetFolderPathA(platform::CSIDL_APPDATA, strAppData);
+        QCOMPARE(QByteArray::fromStdString(strProfile), QByteArray(profile).replace('@', strTemp));
+        QCOMPARE(QByteArray::fromStdString(strAppData), QByteArray(appData).replace('@', strTemp));
     }
 
     void systemFoldersBelowTheRoot()

@@ -4,6 +4,7 @@
 #include "platform/base/RandomGenerator.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/machine/PathHelpers.h"
+#include "platform/machine/PseudoFileSystem.h"
 #include "platform/machine/ShellFolders.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/TrackbarControl.h"
@@ -25,6 +26,17 @@ constexpr double kSpikeDecay = 100.0 / 107.0;
 constexpr double kBurstFall = 2.0 / 3.0;
 
 enum SearchState { kRunning = 1, kStopRequested = 2, kFinished = 3, kNotStarted = 4 };
+
+// The documents folder, unless it lies on one of the kernel's file systems: those hold no videos
+// and lead into every process's view of the tree, so the climb starts at home instead.
+bool FindStartFolder(std::string& strFolder)
+{
+    if (!platform::SHGetFolderPathA(platform::CSIDL_PERSONAL, strFolder))
+        return false;
+    if (!platform::IsOnPseudoFileSystem(strFolder))
+        return true;
+    return platform::SHGetFolderPathA(platform::CSIDL_PROFILE, strFolder) && !platform::IsOnPseudoFileSystem(strFolder);
+}
 
 } // namespace
 
@@ -222,7 +234,7 @@ unsigned CScanPage::SearchMediaFiles()
         m_lstSkipFolders.push_back(strFolder);
     if (platform::SHGetFolderPathA(platform::CSIDL_PROGRAM_FILES, strFolder))
         m_lstSkipFolders.push_back(strFolder);
-    if (platform::SHGetFolderPathA(platform::CSIDL_PERSONAL, strFolder)) {
+    if (FindStartFolder(strFolder)) {
         const std::string strRoot = platform::GetRootFolder();
         platform::CFolderScan scan(strRoot, m_lstSkipFolders, *this);
         scan.AllowFileSystemOf(strFolder);

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -119,11 +120,16 @@ bool CFolderScan::MayEnter(dev_t dev) const
 
 bool CFolderScan::Enter(size_t nDepth)
 {
+    struct statx examined {};
+    if (!ExamineFolder(m_strPath, examined) || !MayOpenFolder(examined))
+        return false;
     const int fd = ::open(m_strPath.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Only the folder that was examined is read, whatever has taken its place since.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !MayEnter(st.st_dev) || !m_entered.insert({st.st_dev, st.st_ino}).second) {
+    if (::fstat(fd, &st) != 0 || FolderId{st.st_dev, st.st_ino} != IdOf(examined)
+        || !m_entered.insert(IdOf(examined)).second) {
         ::close(fd);
         return false;
     }
@@ -149,6 +155,32 @@ bool CFolderScan::Enter(size_t nDepth)
     }
     ::close(fd);
     return true;
+}
+
+// The entry, and for a link the folder it leads to, described without mounting anything there and
+// from what is cached for a network file system, so that neither a mount that is yet to be made
+// nor a server that does not answer holds the walk.
+bool CFolderScan::ExamineFolder(const std::string& strPath, struct statx& examined)
+{
+    constexpr int kFlags = AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
+    constexpr unsigned kWanted = STATX_TYPE | STATX_INO;
+    if (::statx(AT_FDCWD, strPath.c_str(), kFlags | AT_SYMLINK_NOFOLLOW, kWanted, &examined) != 0)
+        return false;
+    return !S_ISLNK(examined.stx_mode) || ::statx(AT_FDCWD, strPath.c_str(), kFlags, kWanted, &examined) == 0;
+}
+
+bool CFolderScan::MayOpenFolder(const struct statx& examined) const
+{
+    // An automount point that is not mounted yet: opening it would mount it.
+    if ((examined.stx_attributes & STATX_ATTR_AUTOMOUNT) != 0)
+        return false;
+    const FolderId id = IdOf(examined);
+    return S_ISDIR(examined.stx_mode) && MayEnter(id.dev) && !m_entered.contains(id);
+}
+
+CFolderScan::FolderId CFolderScan::IdOf(const struct statx& examined)
+{
+    return {makedev(examined.stx_dev_major, examined.stx_dev_minor), examined.stx_ino};
 }
 
 unsigned char CFolderScan::Resolve(unsigned char nType, const std::string& strPath)

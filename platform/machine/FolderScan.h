@@ -6,11 +6,14 @@
 // and those added), never the root's proc, sys, dev and run, never a folder of
 // the skip list, and never a folder (device and inode) already entered by this
 // scan, so link cycles and bind mounts end. A folder that cannot be opened, or
-// whose path would not fit PATH_MAX, is skipped once. At most one descriptor is
+// whose path would not fit PATH_MAX, is skipped once. A folder is examined before
+// it is opened, so that neither an automount point nor another file system is
+// ever opened or mounted by the walk. At most one descriptor is
 // open at a time: a folder is read in full, closed, then its entries are
 // examined; the explicit stack keeps deep trees off the thread's stack.
 #include "platform/machine/FolderScanSink.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -30,6 +33,9 @@ public:
 
     // The four video patterns, tested in this order on the whole path.
     static bool IsVideoPath(const std::string& strPath);
+    // Whether the scan would open a folder that statx described so: a folder that is not an
+    // automount point yet to be mounted, on a file system the scan enters, not entered before.
+    bool MayOpenFolder(const struct statx& examined) const;
 
 private:
     struct FolderId {
@@ -49,8 +55,11 @@ private:
 
     bool IsSkipped(const std::string& strFolder) const;
     bool MayEnter(dev_t dev) const;
-    // Opens, checks and reads the folder at m_strPath into m_levels[nDepth].
+    // Examines, opens, checks and reads the folder at m_strPath into m_levels[nDepth].
     bool Enter(size_t nDepth);
+    // The entry at strPath before it is opened; false when it cannot be described.
+    static bool ExamineFolder(const std::string& strPath, struct statx& examined);
+    static FolderId IdOf(const struct statx& examined);
     // The type of the entry at m_strPath: DT_DIR or DT_REG once links are followed, else other.
     static unsigned char Resolve(unsigned char nType, const std::string& strPath);
     static bool IsNonEmptyRegularFile(const std::string& strPath);

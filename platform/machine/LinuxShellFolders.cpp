@@ -1,7 +1,9 @@
 #include "platform/machine/LinuxShellFolders.h"
 
+#include "platform/machine/SmallFile.h"
+
 #include <cstdlib>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include <pwd.h>
@@ -37,6 +39,10 @@ bool CLinuxShellFolders::SHGetFolderPathA(int nFolder, std::string& strPath)
     switch (nFolder) {
     case CSIDL_PERSONAL:
         return GetDocumentsFolder(strPath);
+    case CSIDL_PROFILE:
+        return GetHomeFolder(strPath);
+    case CSIDL_APPDATA:
+        return GetConfigFolder(strPath);
     case CSIDL_WINDOWS:
         strPath = strBelowRoot + "usr";
         return true;
@@ -56,11 +62,25 @@ bool CLinuxShellFolders::GetDocumentsFolder(std::string& strPath)
         strPath = strDocuments;
         return true;
     }
-    if (IsFolder(strHome)) {
-        strPath = strHome;
-        return true;
-    }
-    return false;
+    return GetHomeFolder(strPath);
+}
+
+bool CLinuxShellFolders::GetHomeFolder(std::string& strPath)
+{
+    const std::string strHome = HomeFolder();
+    if (!IsFolder(strHome))
+        return false;
+    strPath = strHome;
+    return true;
+}
+
+bool CLinuxShellFolders::GetConfigFolder(std::string& strPath)
+{
+    const std::string strConfig = ConfigFolder(HomeFolder());
+    if (strConfig.empty())
+        return false;
+    strPath = strConfig;
+    return true;
 }
 
 std::string CLinuxShellFolders::HomeFolder()
@@ -77,26 +97,33 @@ std::string CLinuxShellFolders::HomeFolder()
     return strHome;
 }
 
-// The XDG_DOCUMENTS_DIR line of user-dirs.dirs, read the way the desktop reads it; without
-// one, Documents in the home folder.
+// Empty when neither XDG_CONFIG_HOME nor the home folder is an absolute path.
+std::string CLinuxShellFolders::ConfigFolder(const std::string& strHome)
+{
+    const std::string strConfig = Environment("XDG_CONFIG_HOME");
+    if (strConfig.starts_with('/'))
+        return strConfig;
+    return strHome.starts_with('/') ? strHome + "/.config" : std::string();
+}
+
+// The last XDG_DOCUMENTS_DIR line of user-dirs.dirs, read the way the desktop reads it; without
+// one (or without a file that the small-file reader accepts), Documents in the home folder.
 std::string CLinuxShellFolders::XdgDocumentsFolder(const std::string& strHome)
 {
-    std::string strConfig = Environment("XDG_CONFIG_HOME");
-    if (!strConfig.starts_with('/'))
-        strConfig = strHome + "/.config";
-    std::ifstream file(strConfig + "/user-dirs.dirs");
-    const std::string strKey = "XDG_DOCUMENTS_DIR=";
-    std::string strLine;
-    std::string strValue;
-    bool bFound = false;
-    while (std::getline(file, strLine)) {
-        if (!strLine.starts_with(strKey))
-            continue;
-        strValue = strLine.substr(strKey.size());
-        bFound = true;
+    const std::string strConfig = ConfigFolder(strHome);
+    const std::optional<std::string> content
+        = strConfig.empty() ? std::nullopt : ReadSmallFile(strConfig + "/user-dirs.dirs");
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+    std::string_view strRest = content ? std::string_view(*content) : std::string_view();
+    std::optional<std::string_view> value;
+    while (!strRest.empty()) {
+        const std::string_view strLine = TakeLine(strRest);
+        if (strLine.starts_with(kKey))
+            value = strLine.substr(kKey.size());
     }
-    if (!bFound)
+    if (!value)
         return strHome + "/Documents";
+    std::string strValue(*value);
     if (strValue.size() > 2 && strValue.front() == '"' && strValue.back() == '"')
         strValue = strValue.substr(1, strValue.size() - 2);
     if (strValue.starts_with("$HOME"))

@@ -1,7 +1,7 @@
 #include "platform/machine/ShellFolders.h"
 
 #include "platform/machine/LinuxShellFolders.h"
-
+#include "platform/machine/PathHelpers.h"
 
 namespace platform {
 
@@ -28,14 +28,21 @@ void InstallShellFolders(std::unique_ptr<IShellFolders> pService)
     InstalledService() = std::move(pService);
 }
 
+// Normalised here, once for every service: the search compares and lists paths byte for byte.
 bool SHGetFolderPathA(int nFolder, std::string& strPath)
 {
-    return Service().SHGetFolderPathA(nFolder, strPath);
+    std::string strFound;
+    if (!Service().SHGetFolderPathA(nFolder, strFound) || !PathAppendA(strFound, ""))
+        return false;
+    strPath = std::move(strFound);
+    return true;
 }
 
 std::string GetRootFolder()
 {
-    return Service().GetRootFolder();
+    std::string strRoot = Service().GetRootFolder();
+    PathAppendA(strRoot, "");
+    return strRoot;
 }
 
 } // namespace platform

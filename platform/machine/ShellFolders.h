@@ -7,8 +7,10 @@
 namespace platform {
 
 constexpr int CSIDL_PERSONAL = 0x0005;
+constexpr int CSIDL_APPDATA = 0x001A;
 constexpr int CSIDL_WINDOWS = 0x0024;
 constexpr int CSIDL_PROGRAM_FILES = 0x0026;
+constexpr int CSIDL_PROFILE = 0x0028;
 
 class IShellFolders {
 public:
@@ -23,6 +25,8 @@ public:
 // Install only while no search runs.
 void InstallShellFolders(std::unique_ptr<IShellFolders> pService);
 
+// Both give paths in normal form: no empty or "." parts, ".." resolved, no '/' at the end but
+// for the root itself; a path that does not fit PATH_MAX fails the lookup.
 bool SHGetFolderPathA(int nFolder, std::string& strPath);
 std::string GetRootFolder();
 

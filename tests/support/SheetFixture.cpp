@@ -6,17 +6,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+// The program finds its settings in the user's configuration folder, which XDG_CONFIG_HOME names.
 QString IsolateSettings()
 {
     static const QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     return dir.path();
 }
 
