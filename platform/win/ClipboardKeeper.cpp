@@ -122,6 +122,15 @@ std::optional<QByteArray> ReadAll(int fd, qsizetype nLimit)
     }
 }
 
+void ReplaceByNullDevice(int fd)
+{
+    const int fdNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (fdNull < 0)
+        return;
+    ::dup2(fdNull, fd);
+    ::close(fdNull);
+}
+
 // Starts the program as the keeper, in a session of its own (so that closing the terminal it was
 // started from does not end it), in "/" (so that it holds no folder busy), with the packed data on
 // its standard input and its standard output as the way back; returns its process id or -1.
@@ -207,8 +216,9 @@ int CClipboardKeeper::Run(int argc, char* argv[])
         return EXIT_FAILURE;
     if (::write(STDOUT_FILENO, &kReady, 1) != 1)
         return EXIT_FAILURE;
-    // The program may end now; nothing more goes its way.
-    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    // The program may end now; the keeper lets go of both its pipes.
+    ReplaceByNullDevice(STDIN_FILENO);
+    ReplaceByNullDevice(STDOUT_FILENO);
     QObject::connect(pClipboard, &QClipboard::changed, &app, [pClipboard](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !pClipboard->ownsClipboard())
             QCoreApplication::quit();

@@ -1,10 +1,9 @@
 // The feedback page on the real window system, for a check from outside: made-up scan values, a
 // fixed clock and the real clipboard. It shows the page, presses "Kopieren" once the file "copy"
 // appears in the folder given as its first argument, and leaves the success box open. It creates
-// "page-ready" and "box-ready" in that folder once each is on the screen. Once the box is gone and
-// the file "close" appears, it closes the sheet as its close button does, and the program ends as
-// the real one does. With "long" as its second argument, the user's fields hold as much as the
-// edits take: 32,767 times "ü" and "9".
+// "page-ready" and "box-ready" in that folder once each is on the screen. Closing the sheet ends it
+// as it ends the real program. With "long" as its second argument, the user's fields hold as much
+// as the edits take: 32,767 times "ü" and "9".
 #include "app/MainFrame.h"
 #include "pages/MainDialog.h"
 #include "platform/testing/FakeClock.h"
@@ -72,7 +71,6 @@ int main(int argc, char* argv[])
     QTimer poll;
     bool bPageShown = false;
     bool bCopied = false;
-    bool bBoxShown = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!bPageShown && pFrame->m_pSheet->GetSafeHwnd()->isVisible()) {
             bPageShown = true;
@@ -81,12 +79,9 @@ int main(int argc, char* argv[])
             bCopied = true;
             // Pressed from a timer of its own: this one goes on in the box's event loop.
             QTimer::singleShot(0, qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_COPY)), &QPushButton::click);
-        } else if (bCopied && !bBoxShown && QApplication::activeModalWidget()) {
-            bBoxShown = true;
-            Touch(folder.filePath(QStringLiteral("box-ready")));
-        } else if (bBoxShown && !QApplication::activeModalWidget() && folder.exists(QStringLiteral("close"))) {
+        } else if (bCopied && QApplication::activeModalWidget()) {
             poll.stop();
-            pFrame->m_pSheet->GetSafeHwnd()->close();
+            Touch(folder.filePath(QStringLiteral("box-ready")));
         }
     });
     poll.start(50);
