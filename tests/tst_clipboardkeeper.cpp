@@ -1,5 +1,5 @@
-// What the program hands to the keeper of its clipboard: every format with its bytes, and nothing
-// taken from input that is not one whole packing.
+// What the program hands to the keeper of its clipboard: every format with its bytes and the window
+// that offers them, and nothing taken from input that is not one whole packing.
 #include "platform/win/ClipboardKeeper.h"
 
 #include <QDataStream>
@@ -22,19 +22,20 @@ Formats FormatsOf(const QMimeData& data)
 const QString kReport = QStringLiteral("###### BEGIN ZELTA-Dataset ######\r\nEVU:\tÜberlandwerk Süd\r\n"
                                        "###### END ZELTA-Dataset ######\r\n");
 
+constexpr quint32 kMagic = 0x5a434c50;
+constexpr quint32 kWindow = 0x00a00007;
+
 // A packing written by hand, so that the reader is not only checked against its own writer.
 QByteArray Packing(quint32 nMagic, qint32 nFormats, const Formats& formats)
 {
     QByteArray packed;
     QDataStream stream(&packed, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_4);
-    stream << nMagic << nFormats;
+    stream << nMagic << kWindow << nFormats;
     for (const auto& [strFormat, bytes] : formats)
         stream << strFormat << bytes;
     return packed;
 }
-
-constexpr quint32 kMagic = 0x5a434c50;
 
 } // namespace
 
@@ -62,20 +63,36 @@ private slots:
         QMimeData data;
         for (const auto& [strFormat, bytes] : formats)
             data.setData(strFormat, bytes);
-        const std::unique_ptr<QMimeData> pKept = platform::CClipboardKeeper::Unpack(platform::CClipboardKeeper::Pack(data));
+        quint32 nOwner = 0;
+        const std::unique_ptr<QMimeData> pKept =
+            platform::CClipboardKeeper::Unpack(platform::CClipboardKeeper::Pack(kWindow, data), nOwner);
         QVERIFY(pKept);
         QCOMPARE(FormatsOf(*pKept), formats);
+        QCOMPARE(nOwner, kWindow);
     }
 
     void textSetByThePageArrivesAsTheSameBytes()
     {
         QMimeData data;
         data.setText(kReport);
-        const std::unique_ptr<QMimeData> pKept = platform::CClipboardKeeper::Unpack(platform::CClipboardKeeper::Pack(data));
+        quint32 nOwner = 0;
+        const std::unique_ptr<QMimeData> pKept =
+            platform::CClipboardKeeper::Unpack(platform::CClipboardKeeper::Pack(kWindow, data), nOwner);
         QVERIFY(pKept);
         QCOMPARE(pKept->formats(), QStringList{QStringLiteral("text/plain")});
         QCOMPARE(pKept->text(), kReport);
         QCOMPARE(pKept->data(QStringLiteral("text/plain")), kReport.toUtf8());
+    }
+
+    // The rows below break this packing one way each.
+    void readsAPackingWrittenByHand()
+    {
+        quint32 nOwner = 0;
+        const std::unique_ptr<QMimeData> pKept =
+            platform::CClipboardKeeper::Unpack(Packing(kMagic, 1, {{"text/plain", "EnBW"}}), nOwner);
+        QVERIFY(pKept);
+        QCOMPARE(FormatsOf(*pKept), (Formats{{"text/plain", "EnBW"}}));
+        QCOMPARE(nOwner, kWindow);
     }
 
     void takesNothingFromABrokenPacking_data()
@@ -97,7 +114,8 @@ private slots:
     void takesNothingFromABrokenPacking()
     {
         QFETCH(QByteArray, packed);
-        QVERIFY(!platform::CClipboardKeeper::Unpack(packed));
+        quint32 nOwner = 0;
+        QVERIFY(!platform::CClipboardKeeper::Unpack(packed, nOwner));
     }
 
     void startsAsTheKeeperOnlyWithItsOwnOption_data()

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,21 +43,30 @@ struct FreeDeleter {
 template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-// The freedesktop clipboard manager owns the CLIPBOARD_MANAGER selection while it runs.
-bool ClipboardManagerRuns()
+xcb_connection_t* X11Connection()
 {
     const auto* pX11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!pX11)
-        return false;
-    xcb_connection_t* pConnection = pX11->connection();
-    static constexpr char kName[] = "CLIPBOARD_MANAGER";
+    return pX11 ? pX11->connection() : nullptr;
+}
+
+// The window that owns the named selection, none when no one does.
+xcb_window_t SelectionOwner(xcb_connection_t* pConnection, std::string_view strSelection)
+{
     const XcbReply<xcb_intern_atom_reply_t> pAtom(xcb_intern_atom_reply(
-        pConnection, xcb_intern_atom(pConnection, 1, sizeof kName - 1, kName), nullptr));
+        pConnection, xcb_intern_atom(pConnection, 1, static_cast<uint16_t>(strSelection.size()), strSelection.data()),
+        nullptr));
     if (!pAtom || pAtom->atom == XCB_ATOM_NONE)
-        return false;
+        return XCB_WINDOW_NONE;
     const XcbReply<xcb_get_selection_owner_reply_t> pOwner(
         xcb_get_selection_owner_reply(pConnection, xcb_get_selection_owner(pConnection, pAtom->atom), nullptr));
-    return pOwner && pOwner->owner != XCB_WINDOW_NONE;
+    return pOwner ? pOwner->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The X server hands each connection a range of ids for the windows it makes.
+bool IsOwnWindow(xcb_connection_t* pConnection, xcb_window_t window)
+{
+    const xcb_setup_t* pSetup = xcb_get_setup(pConnection);
+    return window != XCB_WINDOW_NONE && (window & ~pSetup->resource_id_mask) == pSetup->resource_id_base;
 }
 
 // Waits until fd is ready for nEvents; false once the deadline has passed.
@@ -203,13 +213,18 @@ bool CClipboardKeeper::IsKeeperCommandLine(int argc, char* argv[])
 int CClipboardKeeper::Run(int argc, char* argv[])
 {
     const std::optional<QByteArray> packed = ReadAll(STDIN_FILENO, kMaxPacked);
-    std::unique_ptr<QMimeData> pData = packed ? Unpack(*packed) : nullptr;
+    quint32 nProgramsWindow = 0;
+    std::unique_ptr<QMimeData> pData = packed ? Unpack(*packed, nProgramsWindow) : nullptr;
     if (!pData)
         return EXIT_FAILURE;
     // The same window system as the program, and no session of its own to be saved or restored.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("SESSION_MANAGER");
     QGuiApplication app(argc, argv);
+    // Another program that copied while the keeper started keeps the clipboard.
+    xcb_connection_t* pConnection = X11Connection();
+    if (!pConnection || SelectionOwner(pConnection, "CLIPBOARD") != nProgramsWindow)
+        return EXIT_FAILURE;
     QClipboard* pClipboard = QGuiApplication::clipboard();
     pClipboard->setMimeData(pData.release(), QClipboard::Clipboard);
     if (!pClipboard->ownsClipboard())
@@ -230,38 +245,41 @@ void CClipboardKeeper::KeepAfterExit()
 {
     // Only on X11 can a process without a shown window own the clipboard; a Wayland compositor
     // gives it only to the client whose window has the keyboard focus.
-    if (QGuiApplication::platformName() != u"xcb")
-        return;
+    xcb_connection_t* pConnection = QGuiApplication::platformName() == u"xcb" ? X11Connection() : nullptr;
     const QClipboard* pClipboard = QGuiApplication::clipboard();
-    if (!pClipboard->ownsClipboard() || ClipboardManagerRuns())
+    if (!pConnection || !pClipboard->ownsClipboard())
+        return;
+    // Asked of the X server itself: what Qt knows may lag behind another program's copy.
+    const xcb_window_t owner = SelectionOwner(pConnection, "CLIPBOARD");
+    if (!IsOwnWindow(pConnection, owner) || SelectionOwner(pConnection, "CLIPBOARD_MANAGER") != XCB_WINDOW_NONE)
         return;
     const QMimeData* pData = pClipboard->mimeData(QClipboard::Clipboard);
     if (!pData)
         return;
-    const QByteArray packed = Pack(*pData);
+    const QByteArray packed = Pack(owner, *pData);
     if (packed.size() <= kMaxPacked)
         StartKeeper(packed);
 }
 
-QByteArray CClipboardKeeper::Pack(const QMimeData& data)
+QByteArray CClipboardKeeper::Pack(quint32 nOwner, const QMimeData& data)
 {
     QByteArray packed;
     QDataStream stream(&packed, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_4);
     const QStringList formats = data.formats();
-    stream << kPackingMagic << static_cast<qint32>(formats.size());
+    stream << kPackingMagic << nOwner << static_cast<qint32>(formats.size());
     for (const QString& strFormat : formats)
         stream << strFormat << data.data(strFormat);
     return packed;
 }
 
-std::unique_ptr<QMimeData> CClipboardKeeper::Unpack(const QByteArray& packed)
+std::unique_ptr<QMimeData> CClipboardKeeper::Unpack(const QByteArray& packed, quint32& nOwner)
 {
     QDataStream stream(packed);
     stream.setVersion(QDataStream::Qt_6_4);
     quint32 nMagic = 0;
     qint32 nFormats = -1;
-    stream >> nMagic >> nFormats;
+    stream >> nMagic >> nOwner >> nFormats;
     if (nMagic != kPackingMagic || nFormats < 0)
         return nullptr;
     auto pData = std::make_unique<QMimeData>();
