@@ -31,7 +31,7 @@ namespace {
 
 constexpr char kKeeperOption[] = "--keep-clipboard";
 constexpr quint32 kPackingMagic = 0x5a434c50; // "ZCLP"
-// More than any clipboard text of the program, and what an X11 request can carry in one piece.
+// Far more than any text the program copies; what is larger is not kept.
 constexpr qsizetype kMaxPacked = 16 * 1024 * 1024;
 // As long as Qt waits for a clipboard manager; the keeper is on the clipboard well within it.
 constexpr int kHandOverMs = 5000;
@@ -162,10 +162,10 @@ pid_t SpawnKeeper(int fdInput, int fdReady)
     posix_spawnattr_setsigdefault(&attributes, &signalSet);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    // The running program's own file, even when it has been replaced on disk meanwhile.
     const QByteArray name = QCoreApplication::arguments().value(0).toLocal8Bit();
     char* argv[] = {const_cast<char*>(name.constData()), const_cast<char*>(kKeeperOption), nullptr};
     pid_t pid = -1;
+    // The running program's own file, even when it has been replaced on disk meanwhile.
     if (posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ) != 0)
         pid = -1;
     posix_spawnattr_destroy(&attributes);
@@ -177,7 +177,7 @@ pid_t SpawnKeeper(int fdInput, int fdReady)
 // not get there in time is ended.
 void StartKeeper(const QByteArray& packed)
 {
-    // Both pipes' ends are closed in every program started from here, but where handed on below.
+    // No other program started from here gets these pipes; the keeper gets its two ends only.
     int fdsInput[2], fdsReady[2];
     if (::pipe2(fdsInput, O_CLOEXEC) != 0)
         return;
