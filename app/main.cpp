@@ -1,12 +1,15 @@
 #include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
 #include "platform/player/MediaPlayerControl.h"
+#include "platform/win/ClipboardKeeper.h"
 #include "res/Resources.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    if (platform::CClipboardKeeper::IsKeeperCommandLine(argc, argv))
+        return platform::CClipboardKeeper::Run(argc, argv);
     platform::SelectMediaBackend();
     QApplication app(argc, argv);
     res::RegisterResources();

@@ -9,8 +9,10 @@
 #include "res/resource.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -280,6 +282,61 @@ private slots:
         QVERIFY(!feedback.Item<QLineEdit>(res::IDC_UTILITY)->isReadOnly());
         QVERIFY(!feedback.Item(res::IDC_COPY)->isEnabled());
         QCOMPARE(feedback.Item<QPushButton>(res::IDC_COPY)->text(), QStringLiteral("&Kopieren"));
+    }
+
+    // Every way text reaches an edit ends at its first line break; what stood in the field stays.
+    void editsTakeTextUpToItsFirstLineBreak_data()
+    {
+        QTest::addColumn<int>("nTemplate");
+        QTest::addColumn<int>("nID");
+        QTest::addColumn<QString>("strBefore");
+        QTest::addColumn<int>("nCursor");
+        QTest::addColumn<QString>("strHow");
+        QTest::addColumn<QString>("strInput");
+        QTest::addColumn<QString>("strResult");
+        const int nFeedback = res::IDD_FEEDBACK;
+        const int nUtility = res::IDC_UTILITY;
+        QTest::newRow("pasted into the middle") << nFeedback << nUtility << "Nord" << 2 << "paste" << "x\r\ny\r\n" << "Noxrd";
+        QTest::newRow("pasted over a selection") << nFeedback << nUtility << "Nord" << -1 << "paste" << "Süd\nWest" << "Süd";
+        QTest::newRow("typed line separator") << nFeedback << nUtility << "Netz" << 4 << "type"
+                                              << QStringLiteral(" A\u2028B") << "Netz A";
+        QTest::newRow("committed by an input method") << nFeedback << nUtility << "" << 0 << "input method"
+                                                      << "Netz\nSüd" << "Netz";
+        QTest::newRow("cable length pasted with a break") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH << "" << 0
+                                                          << "paste" << "25\r\n30" << "25";
+        QTest::newRow("cable length, letters after the break") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH << "1" << 1
+                                                               << "paste" << "2\rm" << "12";
+        QTest::newRow("cable length, letters before the break") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH << "1"
+                                                                << 1 << "paste" << "2m\r3" << "1";
+    }
+
+    void editsTakeTextUpToItsFirstLineBreak()
+    {
+        QFETCH(int, nTemplate);
+        QFETCH(int, nID);
+        QFETCH(QString, strBefore);
+        QFETCH(int, nCursor);
+        QFETCH(QString, strHow);
+        QFETCH(QString, strInput);
+        QFETCH(QString, strResult);
+        const BuiltPage page(nTemplate);
+        auto* pEdit = page.Item<QLineEdit>(nID);
+        pEdit->insert(strBefore);
+        if (nCursor < 0)
+            pEdit->selectAll();
+        else
+            pEdit->setCursorPosition(nCursor);
+        if (strHow == u"paste") {
+            QGuiApplication::clipboard()->setText(strInput);
+            QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        } else if (strHow == u"type") {
+            QTest::sendKeyEvent(QTest::Press, pEdit, Qt::Key_unknown, strInput, Qt::NoModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(strInput);
+            QApplication::sendEvent(pEdit, &commit);
+        }
+        QCOMPARE(pEdit->text(), strResult);
     }
 
     void tabOrderIsTemplateOrder()

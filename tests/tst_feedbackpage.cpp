@@ -321,6 +321,10 @@ private slots:
         QTest::newRow("pasted with a blank") << " 3" << true << "";
         QTest::newRow("pasted with a sign") << "-3" << true << "";
         QTest::newRow("pasted digits of another script") << QStringLiteral("\u0663") << true << "";
+        QTest::newRow("pasted digits, then a line break") << "12\r\n" << true << "12";
+        QTest::newRow("pasted letters on the second line") << "3\r\nzwei" << true << "3";
+        QTest::newRow("pasted line break first") << "\n5" << true << "";
+        QTest::newRow("pasted letter before the break") << "3a\n4" << true << "";
     }
 
     void qualityTakesDigitsOnly()
@@ -338,6 +342,50 @@ private slots:
             QTest::keyClicks(pQuality, strInput);
         }
         QCOMPARE(pQuality->text(), strResult);
+    }
+
+    // A single-line field takes a pasted text up to its first line break, so no paste adds a line to
+    // the report or forges one of its labels.
+    void pastedUtilityKeepsItsFirstLine_data()
+    {
+        QTest::addColumn<QString>("strTyped");
+        QTest::addColumn<QString>("strPasted");
+        QTest::addColumn<QString>("strKept");
+        const QString strLongest(32767, u'ü');
+        QTest::newRow("CR LF") << "" << "Stadtwerke Süd\r\nEVU:\tgefälscht\r\n" << "Stadtwerke Süd";
+        QTest::newRow("LF") << "" << "EnBW\nQualität:\t1" << "EnBW";
+        QTest::newRow("CR") << "" << "EnBW\r###### END ZELTA-Dataset ######" << "EnBW";
+        QTest::newRow("line separator") << "" << QStringLiteral("EnBW\u2028Kanäle:\t32") << "EnBW";
+        QTest::newRow("paragraph separator") << "" << QStringLiteral("EnBW\u2029") << "EnBW";
+        QTest::newRow("line break first") << "Netz " << "\r\nEVU:\tgefälscht" << "Netz ";
+        QTest::newRow("after typed text") << "Netz" << " Süd\nNord" << "Netz Süd";
+        QTest::newRow("no line break") << "" << "Überlandwerk Süd" << "Überlandwerk Süd";
+        QTest::newRow("tab kept") << "" << "Netz\tSüd" << "Netz\tSüd";
+        QTest::newRow("32,767 characters, then a break") << "" << strLongest + "\r\nX" << strLongest;
+        QTest::newRow("break beyond 32,767 characters") << "" << strLongest + "abc\r\nX" << strLongest;
+    }
+
+    void pastedUtilityKeepsItsFirstLine()
+    {
+        QFETCH(QString, strTyped);
+        QFETCH(QString, strPasted);
+        QFETCH(QString, strKept);
+        qputenv("TZ", "UTC0");
+        FeedbackFixture fixture;
+        fixture.Open();
+        QLineEdit* pUtility = fixture.Item(res::IDC_UTILITY);
+        QTest::keyClicks(pUtility, strTyped);
+        QGuiApplication::clipboard()->setText(strPasted);
+        QTest::keyClick(pUtility, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pUtility->text(), strKept);
+        QCOMPARE(pUtility->cursorPosition(), strKept.size());
+
+        fixture.Fill({}, QStringLiteral("2"));
+        fixture.Copy();
+        const QByteArray report = QByteArray::fromStdString(fixture.m_pClipboard->m_strContent);
+        QCOMPARE(report, Report({"2026-12-31", "23:59:59", "120", "80", "3", strKept, "2"}));
+        QCOMPARE(report.count('\n'), 9);
+        QCOMPARE(report.count('\r'), 9);
     }
 
     void copyPutsTheReportAndShowsIt_data()

@@ -1,6 +1,7 @@
 #include "platform/win/DialogBuilder.h"
 
 #include "platform/win/DialogInit.h"
+#include "platform/win/SingleLineValidator.h"
 #include "platform/win/TrackbarControl.h"
 #include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <map>
@@ -52,9 +52,9 @@ QWidget* CreateStatic(const DialogControl& ctl, QWidget* pDialog)
 
 QWidget* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pEdit = new QLineEdit(ctl.strText, pDialog);
-    if (Has(ctl.style, ES_NUMBER))
-        pEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), pEdit));
+    auto* pEdit = new QLineEdit(pDialog);
+    pEdit->setValidator(new CSingleLineValidator(Has(ctl.style, ES_NUMBER), pEdit));
+    pEdit->setText(ctl.strText);
     if (Has(ctl.style, ES_RIGHT))
         pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pEdit->setReadOnly(Has(ctl.style, ES_READONLY));

@@ -1,5 +1,6 @@
 #include "platform/win/WinApp.h"
 
+#include "platform/win/ClipboardKeeper.h"
 #include "platform/win/QtClipboard.h"
 #include "platform/win/Wnd.h"
 
@@ -21,6 +22,7 @@ CWinApp::CWinApp()
 
 CWinApp::~CWinApp()
 {
+    QObject::disconnect(m_connKeepClipboard);
     InstallClipboard(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
@@ -32,6 +34,9 @@ bool CWinApp::InitInstance()
     m_pQtTexts = std::make_unique<QTranslator>();
     if (m_pQtTexts->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_pQtTexts.get());
+    QObject::disconnect(m_connKeepClipboard);
+    m_connKeepClipboard = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                           &CClipboardKeeper::KeepAfterExit);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // (which owns every message box).
 #include "platform/base/Types.h"
 
+#include <QMetaObject>
+
 #include <memory>
 
 class QTranslator;
@@ -28,7 +30,8 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    // Loads Qt's German texts: the program speaks German only, whatever the locale.
+    // Loads Qt's German texts: the program speaks German only, whatever the locale. What the
+    // program leaves on the clipboard is kept once its event loop has ended.
     virtual bool InitInstance();
     // The application's share of command routing; true when handled.
     virtual bool OnCmdMsg(UINT nID);
@@ -39,6 +42,7 @@ protected:
 
 private:
     std::unique_ptr<QTranslator> m_pQtTexts; // installed while the application lives
+    QMetaObject::Connection m_connKeepClipboard;
 };
 
 CWinApp* AfxGetApp();

@@ -1,12 +1,14 @@
 // The feedback page on the real window system, for a check from outside: made-up scan values, a
 // fixed clock and the real clipboard. It shows the page, presses "Kopieren" once the file "copy"
 // appears in the folder given as its first argument, and leaves the success box open. It creates
-// "page-ready" and "box-ready" in that folder once each is on the screen. With "long" as its
-// second argument, the user's fields hold as much as the edits take: 32,767 times "ü" and "9".
+// "page-ready" and "box-ready" in that folder once each is on the screen. Closing the sheet ends it
+// as it ends the real program. With "long" as its second argument, the user's fields hold as much
+// as the edits take: 32,767 times "ü" and "9".
 #include "app/MainFrame.h"
 #include "pages/MainDialog.h"
 #include "platform/testing/FakeClock.h"
-#include "platform/win/QtClipboard.h"
+#include "platform/win/ClipboardKeeper.h"
+#include "platform/win/WinApp.h"
 #include "res/resource.h"
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
@@ -35,6 +37,9 @@ void Touch(const QString& strPath)
 
 int main(int argc, char* argv[])
 {
+    // The program starts itself again to keep the clipboard.
+    if (platform::CClipboardKeeper::IsKeeperCommandLine(argc, argv))
+        return platform::CClipboardKeeper::Run(argc, argv);
     QApplication app(argc, argv);
     if (argc < 2 || argc > 3)
         return 2;
@@ -45,15 +50,19 @@ int main(int argc, char* argv[])
     auto pClock = std::make_unique<platform::CFakeClock>();
     pClock->Set(kShownTime);
     platform::InstallClock(std::move(pClock));
-    platform::InstallClipboard(std::make_unique<platform::CQtClipboard>());
+    // The real clipboard, and the real program's way to its end.
+    platform::CWinApp theApp;
+    theApp.InitInstance();
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    CMainFrame frame;
-    frame.LoadFrame(res::IDR_MAINFRAME);
-    frame.m_pageScan.m_nChannels = 3;
-    frame.m_pageScan.m_nGain = 120;
-    frame.m_pageScan.m_nPhase = 80;
-    frame.m_pSheet->SetActivePage(3);
-    CFeedbackPage& page = frame.m_pageFeedback;
+    auto* pFrame = new CMainFrame;
+    theApp.m_pMainWnd = pFrame;
+    pFrame->LoadFrame(res::IDR_MAINFRAME);
+    pFrame->m_pageScan.m_nChannels = 3;
+    pFrame->m_pageScan.m_nGain = 120;
+    pFrame->m_pageScan.m_nPhase = 80;
+    pFrame->m_pSheet->SetActivePage(3);
+    CFeedbackPage& page = pFrame->m_pageFeedback;
     qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_UTILITY))
         ->insert(bLong ? QString(32767, u'ü') : QStringLiteral("Überlandwerk Süd"));
     qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_QUALITY))
@@ -63,7 +72,7 @@ int main(int argc, char* argv[])
     bool bPageShown = false;
     bool bCopied = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!bPageShown && frame.m_pSheet->GetSafeHwnd()->isVisible()) {
+        if (!bPageShown && pFrame->m_pSheet->GetSafeHwnd()->isVisible()) {
             bPageShown = true;
             Touch(folder.filePath(QStringLiteral("page-ready")));
         } else if (bPageShown && !bCopied && folder.exists(QStringLiteral("copy"))) {
