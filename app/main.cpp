@@ -1,3 +1,4 @@
+#include "app/DesktopSession.h"
 #include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
 #include "platform/player/MediaPlayerControl.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!CDesktopSession::Prepare())
+        return 1;
     platform::SelectMediaBackend();
     QApplication app(argc, argv);
     res::RegisterResources();
