@@ -24,6 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, qt6-wayland")
 include(CPack)
 
+# The compiler's version notes go, as Debian's own packages drop them when they strip.
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zeltafinder\"
+                              COMMAND_ERROR_IS_FATAL ANY)")
+
 # The changelog and the manual pages go compressed, as Debian keeps them.
 set(ZF_DOC_FOLDER ${CMAKE_INSTALL_DATADIR}/doc/zeltafinder)
 function(zf_gzip source output)
@@ -37,5 +42,7 @@ add_custom_target(zf_package_docs ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz
                                               ${PROJECT_BINARY_DIR}/man/de/zeltafinder.1.gz)
 
 install(FILES ${PROJECT_SOURCE_DIR}/res/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${ZF_DOC_FOLDER})
+install(FILES ${PROJECT_SOURCE_DIR}/res/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME zeltafinder)
 install(FILES ${PROJECT_BINARY_DIR}/man/zeltafinder.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/man/de/zeltafinder.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
