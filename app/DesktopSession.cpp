@@ -22,11 +22,12 @@ const char* const CDesktopSession::kNoDisplayMessage =
 
 namespace {
 
-// A folder that only this user can enter, as a runtime folder must be.
+// A folder that only this user can enter, as a runtime folder must be; never a link, which another
+// user could have placed in a shared folder.
 bool IsPrivateFolder(const QByteArray& path)
 {
     struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
         && (st.st_mode & 0777) == 0700;
 }
 

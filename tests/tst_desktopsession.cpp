@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -185,6 +186,24 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", "/somewhere/else");
         CDesktopSession::PrepareEnvironment();
         QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), QByteArray("/somewhere/else"));
+    }
+
+    void takesNoLinkForARuntimeFolder()
+    {
+        if (IsPrivateFolder("/run/user/" + QByteArray::number(::geteuid())))
+            QSKIP("this session's own runtime folder comes first");
+        // Another user may place a link where the fallback folder goes, to a folder of the user's.
+        const QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QVERIFY(QDir(temp.path()).mkdir(QStringLiteral("target")));
+        QVERIFY(QFile::setPermissions(temp.filePath(QStringLiteral("target")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString strFallback =
+            temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+        QVERIFY(QFile::link(temp.filePath(QStringLiteral("target")), strFallback));
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        CDesktopSession::PrepareEnvironment();
+        QVERIFY2(!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), qgetenv("XDG_RUNTIME_DIR").constData());
     }
 
     void reachesOnlyTheDisplayQtWouldUse_data()
