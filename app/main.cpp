@@ -1,3 +1,4 @@
+#include "app/DesktopSession.h"
 #include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
 #include "platform/player/MediaPlayerControl.h"
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
 {
     if (platform::CClipboardKeeper::IsKeeperCommandLine(argc, argv))
         return platform::CClipboardKeeper::Run(argc, argv);
+    if (!CDesktopSession::Prepare())
+        return 1;
     platform::SelectMediaBackend();
     QApplication app(argc, argv);
     res::RegisterResources();

@@ -19,8 +19,30 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # udev ships the hardware database that names the cards by vendor and model; without it the list
-# shows interface names.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS udev)
+# shows interface names. On a Wayland desktop, Qt's Wayland platform shows the window natively
+# instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, qt6-wayland")
 include(CPack)
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zeltafinder RENAME copyright)
+# The compiler's version notes go, as Debian's own packages drop them when they strip.
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zeltafinder\"
+                              COMMAND_ERROR_IS_FATAL ANY)")
+
+# The changelog and the manual pages go compressed, as Debian keeps them.
+set(ZF_DOC_FOLDER ${CMAKE_INSTALL_DATADIR}/doc/zeltafinder)
+function(zf_gzip source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -9nc ${source} > ${output} DEPENDS ${source} VERBATIM)
+endfunction()
+zf_gzip(${PROJECT_SOURCE_DIR}/res/debian/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+zf_gzip(${PROJECT_SOURCE_DIR}/res/man/zeltafinder.1 ${PROJECT_BINARY_DIR}/man/zeltafinder.1.gz)
+zf_gzip(${PROJECT_SOURCE_DIR}/res/man/zeltafinder.de.1 ${PROJECT_BINARY_DIR}/man/de/zeltafinder.1.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man/de)
+add_custom_target(zf_package_docs ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/man/zeltafinder.1.gz
+                                              ${PROJECT_BINARY_DIR}/man/de/zeltafinder.1.gz)
+
+install(FILES ${PROJECT_SOURCE_DIR}/res/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${ZF_DOC_FOLDER})
+install(FILES ${PROJECT_SOURCE_DIR}/res/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME zeltafinder)
+install(FILES ${PROJECT_BINARY_DIR}/man/zeltafinder.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/man/de/zeltafinder.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)

@@ -121,9 +121,12 @@ def press_and_watch(bus, tab):
 
 
 def selected_tab(app):
-    # This Qt marks no tab as selected; the tab list carries the current tab's text as its name.
-    bar = next((n for n in walk(app) if n.get_role() == Atspi.Role.PAGE_TAB_LIST), None)
-    return bar.get_name() if bar else None
+    try:
+        tab = next((n for n in walk(app) if n.get_role() == Atspi.Role.PAGE_TAB
+                    and n.get_state_set().contains(Atspi.StateType.SELECTED)), None)
+    except GLib.Error:
+        return None  # the tree changed while we looked
+    return tab.get_name() if tab else None
 
 
 def settings_page_showing(app):

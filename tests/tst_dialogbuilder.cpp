@@ -33,9 +33,9 @@ QFont PinnedFont()
 // A page's controls built on a plain widget in the given font.
 struct BuiltPage {
     explicit BuiltPage(int nTemplate, const QFont& font = PinnedFont())
-        : builder(font)
+        : dlg(*platform::CResourceRegistry::Instance().FindDialog(nTemplate))
+        , builder(font)
     {
-        const platform::DialogTemplate& dlg = *platform::CResourceRegistry::Instance().FindDialog(nTemplate);
         dialog.setFont(font);
         dialog.resize(builder.DialogSize(dlg));
         builder.Build(dlg, &dialog);
@@ -46,6 +46,7 @@ struct BuiltPage {
         return qobject_cast<T*>(platform::FindDlgItem(&dialog, nID));
     }
     QList<QWidget*> Controls() const { return dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
+    const platform::DialogTemplate& dlg;
     QWidget dialog;
     platform::CDialogBuilder builder;
 };
@@ -70,10 +71,19 @@ bool TextFits(const QPushButton* pButton)
     return pButton->fontMetrics().horizontalAdvance(pButton->text()) <= pButton->width() - 2 * nInset;
 }
 
-// Why a built page shows a text only in part or lets a control cover another; empty when it does neither.
+// Why a built page shows a text only in part, lets a control cover another or breaks up a column of
+// the template; empty when it does none of these.
 QString LayoutFault(const BuiltPage& page)
 {
     const QList<QWidget*> controls = page.Controls();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const bool bOneColumn = page.dlg.controls[static_cast<size_t>(i)].x == page.dlg.controls[static_cast<size_t>(j)].x;
+            if (bOneColumn && controls[i]->x() != controls[j]->x())
+                return Describe(controls[i]) + QStringLiteral(" and ") + Describe(controls[j])
+                    + QStringLiteral(" start in one column of the template but not on the page");
+        }
+    }
     const QRect rcPage(QPoint(0, 0), page.dialog.size());
     for (QWidget* pControl : controls) {
         if (!rcPage.contains(pControl->geometry()))
@@ -228,7 +238,7 @@ private slots:
         QFETCH(int, nFollower);
         QFETCH(QString, label);
         const BuiltPage page(nTemplate, font);
-        const platform::DialogTemplate& dlg = *platform::CResourceRegistry::Instance().FindDialog(nTemplate);
+        const platform::DialogTemplate& dlg = page.dlg;
         const auto it = std::find_if(dlg.controls.begin(), dlg.controls.end(),
                                      [nFollower](const platform::DialogControl& ctl) { return ctl.nID == nFollower; });
         QVERIFY(it != dlg.controls.end());

@@ -11,6 +11,7 @@
 #include "platform/win/QtClipboard.h"
 #include "res/resource.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -200,6 +201,32 @@ private slots:
         QCOMPARE(fixture.Text(res::IDC_UTILITY), QStringLiteral("EnBW"));
         QCOMPARE(fixture.Text(res::IDC_QUALITY), QStringLiteral("2"));
         QVERIFY(fixture.CopyEnabled());
+    }
+
+    void screenReadersCanReadButNotEditTheShownFields()
+    {
+        FeedbackFixture fixture;
+        fixture.Open();
+        QList<int> fields = kShownFields;
+        fields << res::IDC_UTILITY << res::IDC_QUALITY;
+        for (int nID : fields) {
+            QAccessibleInterface* pField = QAccessible::queryAccessibleInterface(fixture.Item(nID));
+            const bool bShown = kShownFields.contains(nID);
+            QCOMPARE(pField->state().editable, !bShown);
+            QCOMPARE(pField->state().readOnly, bShown);
+            QAccessibleTextInterface* pText = pField->textInterface();
+            QVERIFY(pText);
+            QCOMPARE(pText->text(0, pText->characterCount()), fixture.Text(nID));
+            QCOMPARE(pField->text(QAccessible::Value), fixture.Text(nID));
+        }
+        // What is shown can be selected, to copy it, as with the mouse.
+        QAccessibleTextInterface* pGain = QAccessible::queryAccessibleInterface(fixture.Item(res::IDC_FEEDBACK_GAIN))->textInterface();
+        pGain->setSelection(0, 1, 3);
+        QCOMPARE(fixture.Item(res::IDC_FEEDBACK_GAIN)->selectedText(), QStringLiteral("20"));
+        int nStart = -1, nEnd = -1;
+        pGain->selection(0, &nStart, &nEnd);
+        QCOMPARE(std::pair(nStart, nEnd), std::pair(1, 3));
+        QCOMPARE(fixture.Text(res::IDC_FEEDBACK_GAIN), QStringLiteral("120"));
     }
 
     void dateAndTimeFromOneReadingInTheUsersZone_data()

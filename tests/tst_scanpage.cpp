@@ -260,6 +260,32 @@ private slots:
         QCOMPARE(scan.Label(), QStringLiteral("2 Kanäle gefunden"));
     }
 
+    void chartIsDescribedButItsSamplesAreNotAnnounced()
+    {
+        ScanSheet scan;
+        QWidget* pChart = scan.pPage->m_wndScanner.GetSafeHwnd();
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pChart);
+        const QString strDescription = pAccessible->text(QAccessible::Description);
+        for (const char* pszShown : {"Empfangssignal", "dunkelgrünen Bereich", "roten Bereich"})
+            QVERIFY2(strDescription.contains(QString::fromUtf8(pszShown)), qPrintable(strDescription));
+
+        // A screen reader hears of what changes in what it is told; the samples change none of it.
+        const auto told = [pAccessible] {
+            return QStringList{pAccessible->text(QAccessible::Name), pAccessible->text(QAccessible::Description),
+                               pAccessible->text(QAccessible::Value)};
+        };
+        const QStringList before = told();
+        scan.pPage->m_lstFiles.AddTail(QStringLiteral("/v/a.avi"));
+        scan.Calm(25);
+        SkipToCleanTicks(60);
+        for (int i = 0; i < 60; ++i)
+            scan.CalmTick();
+        QCOMPARE(told(), before);
+        // The channel found is told.
+        QCOMPARE(scan.pPage->m_nChannels, 1);
+        QCOMPARE(scan.pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->accessibleName(), QStringLiteral("1 Kanäle gefunden"));
+    }
+
     void sampleOutsideEndsTheRun()
     {
         ScanSheet scan;

@@ -63,6 +63,46 @@ private slots:
         QCOMPARE(pTabBar->count(), 4);
     }
 
+    void screenReadersSeeAFrameOneSelectedTabAndOneFocus_data()
+    {
+        QTest::addColumn<int>("nPage");
+        QTest::addColumn<bool>("bFocusOnTabs");
+        QTest::newRow("first page, focus on a control") << 0 << false;
+        QTest::newRow("first page, focus on the tabs") << 0 << true;
+        QTest::newRow("scan page, focus on a control") << 1 << false;
+        QTest::newRow("scan page, focus on the tabs") << 1 << true;
+    }
+
+    void screenReadersSeeAFrameOneSelectedTabAndOneFocus()
+    {
+        QFETCH(int, nPage);
+        QFETCH(bool, bFocusOnTabs);
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        QVERIFY(fixture.Activate());
+        fixture.Sheet()->m_bAdapterTested = true;
+        QVERIFY(fixture.Sheet()->SetActivePage(nPage));
+        QTabBar* pTabBar = fixture.Sheet()->GetTabControl();
+        QWidget* pFocus = bFocusOnTabs ? pTabBar : fixture.Sheet()->GetActivePage()->GetSafeHwnd()->nextInFocusChain();
+        pFocus->setFocus();
+        QTRY_VERIFY(pFocus->hasFocus());
+
+        QAccessibleInterface* pWindow = QAccessible::queryAccessibleInterface(fixture.Window());
+        QCOMPARE(pWindow->role(), QAccessible::Window);
+        QCOMPARE(pWindow->text(QAccessible::Name), fixture.Window()->windowTitle());
+        QAccessibleInterface* pBar = QAccessible::queryAccessibleInterface(pTabBar);
+        QCOMPARE(pBar->childCount(), 4);
+        for (int i = 0; i < pBar->childCount(); ++i) {
+            const QAccessible::State state = pBar->child(i)->state();
+            QVERIFY(state.selectable);
+            QCOMPARE(bool(state.selected), i == nPage);
+            QCOMPARE(pBar->indexOfChild(pBar->child(i)), i);
+        }
+        QAccessibleInterface* pExpected = bFocusOnTabs ? pBar->child(nPage) : QAccessible::queryAccessibleInterface(pFocus);
+        QCOMPARE(FocusedNodes(pWindow), QList<QAccessibleInterface*>{pExpected});
+    }
+
     void refusalChains_data()
     {
         QTest::addColumn<bool>("bAdapterTested");
@@ -387,6 +427,17 @@ private slots:
     }
 
 private:
+    // Every node below pNode (itself included) that says it has the focus.
+    static QList<QAccessibleInterface*> FocusedNodes(QAccessibleInterface* pNode)
+    {
+        QList<QAccessibleInterface*> focused;
+        if (pNode->state().focused)
+            focused << pNode;
+        for (int i = 0; i < pNode->childCount(); ++i)
+            focused << FocusedNodes(pNode->child(i));
+        return focused;
+    }
+
     static void PressTabAccessibly(QTabBar* pTabBar, int nIndex)
     {
         QAccessibleInterface* pBar = QAccessible::queryAccessibleInterface(pTabBar);

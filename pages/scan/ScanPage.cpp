@@ -83,6 +83,11 @@ bool CScanPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_wndScanner.SubclassDlgItem(res::IDC_SCANNER, this);
     m_wndScanner.InitStrip();
+    // What the chart shows, for a screen reader; set once, as every sample would be one announcement.
+    m_wndScanner.GetSafeHwnd()->setAccessibleDescription(QStringLiteral(
+        "Verlauf des Empfangssignals, der neueste Messwert rechts. Jeder Messwert ist ein senkrechter Balken um "
+        "die Mittellinie. Füllt er den dunkelgrünen Bereich aus, ohne in den roten Bereich zu reichen, liegt er im "
+        "Zielband; bleibt das Signal eine Weile dort, ist ein Kanal gefunden."));
     m_sliderGain.SetRange(0, kSliderMax, true);
     m_sliderGain.SetTicFreq(5);
     m_sliderGain.SetPos(kSliderStart);

@@ -6,6 +6,10 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace platform {
 
 namespace {
@@ -43,6 +47,15 @@ void SelectMediaBackend()
     // Only FFmpeg plays every format the channels come in.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+void QuietMediaFramework()
+{
+    // Probing for hardware decoders logs every missing driver as an error, although decoding in
+    // software is what most machines do.
+    av_log_set_level(AV_LOG_FATAL);
+    if (!qEnvironmentVariableIsSet("LIBVA_MESSAGING_LEVEL"))
+        qputenv("LIBVA_MESSAGING_LEVEL", "0");
 }
 
 bool InitMediaFramework()

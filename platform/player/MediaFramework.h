@@ -7,6 +7,9 @@ namespace platform {
 
 // Selects the FFmpeg backend unless the user has chosen one. Call before the QApplication exists.
 void SelectMediaBackend();
+// Keeps FFmpeg and the video acceleration it probes from writing to stderr on a healthy run:
+// fatal errors only, unless the user set a level of their own.
+void QuietMediaFramework();
 // True when the selected backend is installed, so that a media player can be created.
 bool InitMediaFramework();
 // For tests: replaces the check (an empty function restores it).

@@ -115,10 +115,11 @@ bool Overlap(int nLo1, int nHi1, int nLo2, int nHi2)
 
 // Moves the controls along one axis so that none runs into a control before it that it stood clear
 // of: a control moves only as far as it must, keeping at most nGap to the one it follows, and one
-// that overlapped another keeps its place relative to it. A group box grows with its contents.
-// Returns the new start and end of each control.
+// that overlapped another keeps its place relative to it. A group box grows with its contents. With
+// bKeepLines, controls that start at the same place move together, so that a column of fields stays
+// one when a single label beside it grows. Returns the new start and end of each control.
 std::vector<std::pair<int, int>> Push(const std::vector<Span>& spans, const std::vector<std::vector<size_t>>& contents,
-                                      int nGap)
+                                      int nGap, bool bKeepLines)
 {
     const size_t n = spans.size();
     std::vector<size_t> order(n);
@@ -146,18 +147,31 @@ std::vector<std::pair<int, int>> Push(const std::vector<Span>& spans, const std:
         }
         return nHi;
     };
-    for (size_t nAt = 0; nAt < n; ++nAt) {
-        const size_t i = order[nAt];
-        for (size_t nBefore = 0; nBefore < nAt; ++nBefore) {
+    const auto required = [&](size_t i, size_t nPlaced) {
+        int nShift = 0;
+        for (size_t nBefore = 0; nBefore < nPlaced; ++nBefore) {
             const size_t j = order[nBefore];
             if (isContent(j, i) || !Overlap(spans[i].nCrossLo, spans[i].nCrossHi, spans[j].nCrossLo, spans[j].nCrossHi))
                 continue;
             const int nRequired = spans[j].nHi <= spans[i].nLo
                 ? newHi(j) + std::min(spans[i].nLo - spans[j].nHi, nGap) - spans[i].nLo
                 : newHi(j) - spans[j].nHi;
-            shift[i] = std::max(shift[i], nRequired);
+            nShift = std::max(nShift, nRequired);
         }
-        placed[i] = true;
+        return nShift;
+    };
+    for (size_t nAt = 0; nAt < n;) {
+        size_t nEnd = nAt + 1;
+        while (bKeepLines && nEnd < n && spans[order[nEnd]].nLo == spans[order[nAt]].nLo)
+            ++nEnd;
+        int nShift = 0;
+        for (size_t k = nAt; k < nEnd; ++k)
+            nShift = std::max(nShift, required(order[k], nAt));
+        for (size_t k = nAt; k < nEnd; ++k) {
+            shift[order[k]] = nShift;
+            placed[order[k]] = true;
+        }
+        nAt = nEnd;
     }
     std::vector<std::pair<int, int>> result(n);
     for (size_t i = 0; i < n; ++i)
@@ -265,13 +279,13 @@ CDialogBuilder::Layout CDialogBuilder::LayOut(const DialogTemplate& dlg) const
         const QRect& rc = rects[i];
         across[i] = {rc.left(), rc.left() + rc.width(), grown[i].width(), rc.top(), rc.top() + rc.height()};
     }
-    const std::vector<std::pair<int, int>> xs = Push(across, contents, gap.x());
+    const std::vector<std::pair<int, int>> xs = Push(across, contents, gap.x(), true);
     std::vector<Span> down(n);
     for (size_t i = 0; i < n; ++i) {
         const QRect& rc = rects[i];
         down[i] = {rc.top(), rc.top() + rc.height(), grown[i].height(), xs[i].first, xs[i].second};
     }
-    const std::vector<std::pair<int, int>> ys = Push(down, contents, gap.y());
+    const std::vector<std::pair<int, int>> ys = Push(down, contents, gap.y(), false);
 
     Layout layout{{}, MapDialogRect(0, 0, dlg.cx, dlg.cy).size()};
     QPoint ptEnd, ptOldEnd;

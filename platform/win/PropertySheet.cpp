@@ -1,5 +1,6 @@
 #include "platform/win/PropertySheet.h"
 
+#include "platform/win/AccessibleFactory.h"
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/ResourceRegistry.h"
@@ -44,6 +45,7 @@ bool CPropertySheet::Create()
 {
     if (GetSafeHwnd() || m_pages.empty())
         return false;
+    CAccessibleFactory::Install();
     QWidget* pWindow = CreateSheetWindow();
     CreateTabsAndPageArea(pWindow);
     SubclassWindow(pWindow);
