@@ -53,11 +53,12 @@ QWidget* CreateStatic(const DialogControl& ctl, QWidget* pDialog)
 QWidget* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
 {
     auto* pEdit = new QLineEdit(pDialog);
+    // Before anything that may make a screen reader's interface for it, which is chosen once.
+    pEdit->setReadOnly(Has(ctl.style, ES_READONLY));
     pEdit->setValidator(new CSingleLineValidator(Has(ctl.style, ES_NUMBER), pEdit));
     pEdit->setText(ctl.strText);
     if (Has(ctl.style, ES_RIGHT))
         pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pEdit->setReadOnly(Has(ctl.style, ES_READONLY));
     pEdit->setFrame(Has(ctl.style, WS_BORDER));
     return pEdit;
 }
