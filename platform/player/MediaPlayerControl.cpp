@@ -1,5 +1,6 @@
 #include "platform/player/MediaPlayerControl.h"
 
+#include "platform/player/FrameRelay.h"
 #include "platform/player/PlayerDispIds.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
@@ -9,31 +10,37 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
-// The decoder's thread converts and fits each frame itself, so that the user-interface thread only
-// combines it with the layer and paints it. The control takes the window away under the lock before
-// the window goes; a frame handed over after that is dropped.
-struct CMediaPlayerControl::FrameRelay {
-    FrameRelay(CVideoWindow* pVideoWindow, bool bStretch)
-        : pWindow(pVideoWindow)
-        , bStretchToFit(bStretch)
-    {
+namespace {
+// The file for the player, opened so that it never waits (a FIFO without a writer, a device) and only
+// when it is a regular file with content; null otherwise.
+std::unique_ptr<QFile> OpenMedia(const QString& strPath)
+{
+    const int fd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    auto pFile = std::make_unique<QFile>();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
+        || !pFile->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
     }
-
-    std::mutex mutex;
-    CVideoWindow* pWindow;
-    QSize size;
-    const bool bStretchToFit;
-};
+    return pFile;
+}
+} // namespace
 
 CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget* pParent)
     : COleControl(pParent)
     , m_bAutoStart(props.bAutoStart)
-    , m_pVideoWindow(new CVideoWindow(props.bStretchToFit, this))
-    , m_pRelay(std::make_shared<FrameRelay>(m_pVideoWindow, props.bStretchToFit))
+    , m_pVideoWindow(new CVideoWindow(this))
+    , m_pRelay(std::make_shared<CFrameRelay>(m_pVideoWindow, props.bStretchToFit))
     , m_pAudio(nullptr)
     , m_dispatch(*this)
 {
@@ -51,7 +58,7 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
 
     // The sink hands frames over on the decoder's thread; they are shown on this one.
     connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink,
-            [pRelay = m_pRelay](const QVideoFrame& frame) { RelayFrame(*pRelay, frame); }, Qt::DirectConnection);
+            [pRelay = m_pRelay](const QVideoFrame& frame) { pRelay->Deliver(frame); }, Qt::DirectConnection);
     connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &CMediaPlayerControl::OnPlayerChanged);
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CMediaPlayerControl::OnPlayerChanged);
     connect(&m_player, &QMediaPlayer::errorOccurred, this, &CMediaPlayerControl::OnPlayerError);
@@ -60,10 +67,7 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
-    {
-        const std::lock_guard lock(m_pRelay->mutex);
-        m_pRelay->pWindow = nullptr;
-    }
+    m_pRelay->Detach();
     // The decoder stops before the sink goes.
     m_player.stop();
     m_player.setVideoOutput(nullptr);
@@ -90,11 +94,22 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
         m_player.stop();
         m_player.setSource(QUrl());
     }
+    m_pRelay->NewPlayback();
     m_pVideoWindow->Clear();
     m_bFailed = false;
     Fire(wmppsTransitioning);
-    m_player.setSource(strURL.isEmpty() ? QUrl() : QUrl::fromLocalFile(strURL));
-    if (m_bAutoStart && !strURL.isEmpty())
+    // Qt 6.4 cannot open a name that is not plain ASCII through a URL, but plays the open file; the URL
+    // only names it.
+    m_pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
+    if (!m_pMedia) {
+        if (!strURL.isEmpty()) {
+            m_bFailed = true;
+            Fire(wmppsReady);
+        }
+        return;
+    }
+    m_player.setSourceDevice(m_pMedia.get(), QUrl::fromLocalFile(strURL));
+    if (m_bAutoStart)
         Play();
 }
 
@@ -107,6 +122,8 @@ void CMediaPlayerControl::Play()
 
 void CMediaPlayerControl::Pause()
 {
+    // A frame still on its way would show a moment after the pause: it is dropped.
+    m_pRelay->NewPlayback();
     m_player.pause();
 }
 
@@ -114,27 +131,7 @@ void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
 {
     COleControl::resizeEvent(pEvent);
     m_pVideoWindow->setGeometry(rect());
-    const std::lock_guard lock(m_pRelay->mutex);
-    m_pRelay->size = m_pVideoWindow->size();
-}
-
-void CMediaPlayerControl::RelayFrame(FrameRelay& relay, const QVideoFrame& frame)
-{
-    QSize size;
-    {
-        const std::lock_guard lock(relay.mutex);
-        if (!relay.pWindow)
-            return;
-        size = relay.size;
-    }
-    const QImage image = CVideoWindow::ConvertFrame(frame);
-    const QImage picture = CVideoWindow::FitFrame(image, size, relay.bStretchToFit);
-    // Posted under the lock, so that the window cannot go while the call is queued for it.
-    const std::lock_guard lock(relay.mutex);
-    if (relay.pWindow)
-        QMetaObject::invokeMethod(relay.pWindow, [pWindow = relay.pWindow, image, picture] {
-            pWindow->SetFrame(image, picture);
-        }, Qt::QueuedConnection);
+    m_pRelay->SetSize(m_pVideoWindow->size());
 }
 
 void CMediaPlayerControl::OnPlayerError()

@@ -10,6 +10,7 @@
 #include "platform/win/OleControl.h"
 
 #include <QAudioOutput>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QVideoSink>
 
@@ -17,6 +18,7 @@
 
 namespace platform {
 
+class CFrameRelay;
 class CVideoWindow;
 
 class CMediaPlayerControl : public COleControl {
@@ -31,7 +33,9 @@ public:
 
     IDispatch* QueryDispatch() override;
 
-    // The automation surface.
+    // The automation surface. The control opens the file itself: only a regular file with content is
+    // handed to the player, and nothing here ever waits for one (a FIFO, a device); any other reports
+    // 10 (ready) at once.
     void SetURL(const QString& strURL);
     QString GetURL() const { return m_strURL; }
     void Play();
@@ -44,8 +48,6 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
-    struct FrameRelay;
-    static void RelayFrame(FrameRelay& relay, const QVideoFrame& frame);
     void OnPlayerError();
     void OnPlayerChanged();
     void ReportPlayState();
@@ -54,7 +56,8 @@ private:
     const bool m_bAutoStart;
     QString m_strURL;
     CVideoWindow* m_pVideoWindow;
-    std::shared_ptr<FrameRelay> m_pRelay; // shared with the decoder's thread while it hands a frame over
+    std::shared_ptr<CFrameRelay> m_pRelay; // shared with the decoder's thread while it hands a frame over
+    std::unique_ptr<QFile> m_pMedia;       // the player's source while it is set
     QVideoSink m_sink;
     QAudioOutput* m_pAudio; // null without an audio device: the video plays silently
     QMediaPlayer m_player;

@@ -1,0 +1,34 @@
+#pragma once
+// Turns a decoded video frame into the picture the video window shows: its
+// planes are read where the decoder left them and converted and scaled in one
+// pass, with FFmpeg's scaler, straight into a picture of the window's size.
+// Nothing goes through OpenGL, and nothing as large as the frame is allocated
+// for the formats the decoder delivers.
+#include <QImage>
+
+#include <mutex>
+
+class QVideoFrame;
+struct SwsContext;
+
+namespace platform {
+
+class CFrameScaler {
+public:
+    CFrameScaler() = default;
+    ~CFrameScaler();
+    CFrameScaler(const CFrameScaler&) = delete;
+    CFrameScaler& operator=(const CFrameScaler&) = delete;
+
+    // Draws the frame into picture (RGB32, at the size it already has): stretched to it, or at the
+    // frame's own size, centred on black and shrunk to fit keeping its proportions where it is larger.
+    // False, with the picture left undefined, when the frame holds nothing that can be drawn. Safe on
+    // any thread; one conversion runs at a time.
+    bool Scale(const QVideoFrame& frame, QImage& picture, bool bStretchToFit);
+
+private:
+    std::mutex m_mutex;
+    SwsContext* m_pContext = nullptr; // kept between frames: a new one costs more than a frame
+};
+
+} // namespace platform
