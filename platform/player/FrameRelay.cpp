@@ -27,8 +27,8 @@ void CFrameRelay::Deliver(const QVideoFrame& frame)
     }
     // A frame of any size must never end the program: what cannot be allocated is not shown.
     try {
-        if (picture.size() != size || !picture.isDetached())
-            picture = QImage(size, QImage::Format_RGB32);
+        if (!picture.isDetached() || !CFrameScaler::IsPicture(picture, size))
+            picture = CFrameScaler::NewPicture(size);
         if (!m_scaler.Scale(frame, picture, m_bStretchToFit))
             return;
         // Posted under the lock, so that the window cannot go while the call is queued for it.

@@ -3,6 +3,7 @@
 #include <QVideoFrame>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -75,9 +76,9 @@ SourcePlanes Yuv420(const QVideoFrame& frame, std::array<const uint8_t*, 3> data
 }
 
 // The planes of a mapped frame, for the scaler. The few formats it has no name for are the same
-// planes in another order (YV12, IMC), or are converted here in software (AYUV into scratch, JPEG
-// decoded into image). Formats that live only in textures give nothing.
-SourcePlanes PlanesOf(const QVideoFrame& frame, QByteArray& scratch, QImage& image)
+// planes in another order (YV12, IMC), or are converted here in software (AYUV, into scratch).
+// Formats that only a camera or a texture delivers (JPEG, samplers) give nothing.
+SourcePlanes PlanesOf(const QVideoFrame& frame, QByteArray& scratch)
 {
     const auto* p0 = frame.bits(0);
     const auto* p1 = frame.bits(1);
@@ -104,11 +105,6 @@ SourcePlanes PlanesOf(const QVideoFrame& frame, QByteArray& scratch, QImage& ima
             pTarget[i] = i % 4 == 0 ? 0xFFFF : quint16(p0[i] * 257);
         return {AV_PIX_FMT_AYUV64LE, {reinterpret_cast<const uint8_t*>(scratch.constData())}, {n0 * 2}, frame.size()};
     }
-    case QVideoFrameFormat::Format_Jpeg:
-        image = QImage::fromData(p0, frame.mappedBytes(0)).convertToFormat(QImage::Format_RGB32);
-        if (image.isNull())
-            return {};
-        return {AV_PIX_FMT_BGR0, {image.constBits()}, {int(image.bytesPerLine())}, image.size()};
     default:
         break;
     }
@@ -144,6 +140,32 @@ QRect TargetRect(QSize frame, QSize picture, bool bStretchToFit)
     return QRect(QPoint((picture.width() - size.width()) / 2, (picture.height() - size.height()) / 2), size);
 }
 
+// The scaler writes up to 16 pixels at a time, and some of its converters whole lines to their stride.
+constexpr int kPixelBlock = 16;
+
+qsizetype PaddedLine(int nWidth)
+{
+    return qsizetype((nWidth + kPixelBlock - 1) / kPixelBlock) * kPixelBlock * 4;
+}
+
+// Converts and scales the source to fill the image (a picture as NewPicture makes it), reusing the scaler's setup where the sizes and the format are those of the last frame.
+bool ScaleInto(SwsContext*& pContext, const SourcePlanes& source, const QVideoFrameFormat& format, QImage& image)
+{
+    // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha.
+    pContext = sws_getCachedContext(pContext, source.size.width(), source.size.height(), source.format, image.width(),
+                                    image.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!pContext)
+        return false;
+    const int nRange = format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0;
+    sws_setColorspaceDetails(pContext, sws_getCoefficients(ScalerColourSpace(format.colorSpace())), nRange,
+                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    uint8_t* pTarget = image.bits();
+    const int nTargetLine = int(image.bytesPerLine());
+    return sws_scale(pContext, source.data.data(), source.linesize.data(), 0, source.size.height(), &pTarget,
+                     &nTargetLine)
+        > 0;
+}
+
 } // namespace
 
 CFrameScaler::~CFrameScaler()
@@ -159,32 +181,44 @@ bool CFrameScaler::Scale(const QVideoFrame& frame, QImage& picture, bool bStretc
     if (!mapped.map(QVideoFrame::ReadOnly))
         return false;
     QByteArray scratch;
-    QImage image;
-    const SourcePlanes source = PlanesOf(mapped, scratch, image);
+    const SourcePlanes source = PlanesOf(mapped, scratch);
     bool bDrawn = false;
     if (source.format != AV_PIX_FMT_NONE && !source.size.isEmpty()) {
         const QRect target = TargetRect(source.size, picture.size(), bStretchToFit);
-        if (target.size() != picture.size())
-            picture.fill(Qt::black);
-        // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha.
         const std::lock_guard lock(m_mutex);
-        m_pContext = sws_getCachedContext(m_pContext, source.size.width(), source.size.height(), source.format,
-                                          target.width(), target.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-                                          nullptr, nullptr);
-        if (m_pContext) {
-            const int nRange = mapped.surfaceFormat().colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0;
-            const int* pCoefficients = sws_getCoefficients(ScalerColourSpace(mapped.surfaceFormat().colorSpace()));
-            sws_setColorspaceDetails(m_pContext, pCoefficients, nRange, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
-                                     1 << 16, 1 << 16);
-            uint8_t* pTarget = picture.bits() + qsizetype(target.top()) * picture.bytesPerLine() + target.left() * 4;
-            const int nTargetLine = int(picture.bytesPerLine());
-            bDrawn = sws_scale(m_pContext, source.data.data(), source.linesize.data(), 0, source.size.height(),
-                               &pTarget, &nTargetLine)
-                > 0;
+        if (target == picture.rect() && IsPicture(picture, picture.size())) {
+            bDrawn = ScaleInto(m_pContext, source, mapped.surfaceFormat(), picture);
+        } else {
+            // A part of the picture, or one whose lines are not padded: drawn apart, then copied.
+            QImage part = NewPicture(target.size());
+            bDrawn = !part.isNull() && ScaleInto(m_pContext, source, mapped.surfaceFormat(), part);
+            if (bDrawn && target != picture.rect())
+                picture.fill(Qt::black);
+            for (int y = 0; bDrawn && y < part.height(); ++y)
+                std::memcpy(picture.scanLine(target.top() + y) + qsizetype(target.left()) * 4, part.constScanLine(y),
+                            size_t(part.width()) * 4);
         }
     }
     mapped.unmap();
     return bDrawn;
+}
+
+QImage CFrameScaler::NewPicture(QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    const qsizetype nLine = PaddedLine(size.width());
+    void* pData = std::malloc(size_t(nLine) * size_t(size.height()));
+    if (!pData)
+        return {};
+    return QImage(static_cast<uchar*>(pData), size.width(), size.height(), nLine, QImage::Format_RGB32,
+                  [](void* p) { std::free(p); }, pData);
+}
+
+bool CFrameScaler::IsPicture(const QImage& image, QSize size)
+{
+    return image.size() == size && image.format() == QImage::Format_RGB32
+        && image.bytesPerLine() >= PaddedLine(size.width());
 }
 
 } // namespace platform

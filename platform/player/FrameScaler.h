@@ -22,9 +22,14 @@ public:
 
     // Draws the frame into picture (RGB32, at the size it already has): stretched to it, or at the
     // frame's own size, centred on black and shrunk to fit keeping its proportions where it is larger.
-    // False, with the picture left undefined, when the frame holds nothing that can be drawn. Safe on
-    // any thread; one conversion runs at a time.
+    // False, with the picture left undefined, when the frame holds nothing that can be drawn or memory
+    // runs out. Safe on any thread; one conversion runs at a time.
     bool Scale(const QVideoFrame& frame, QImage& picture, bool bStretchToFit);
+
+    // A picture that Scale draws into directly: the scaler writes whole blocks of pixels, past a
+    // line's end, so its lines are padded. Null when it cannot be allocated.
+    static QImage NewPicture(QSize size);
+    static bool IsPicture(const QImage& image, QSize size);
 
 private:
     std::mutex m_mutex;
