@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMediaMetaData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -141,7 +142,7 @@ private slots:
     void pauseAndPlayAreReported()
     {
         PlayerUnderTest player;
-        player.pControl->GetPlayer().setPlaybackRate(kSlow);
+        player.pControl->SetPlaybackRate(kSlow);
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsPlaying), kTimeout);
         player.pControl->Pause();
@@ -290,7 +291,7 @@ private slots:
     {
         QFETCH(bool, bSwitch);
         PlayerUnderTest player;
-        player.pControl->GetPlayer().setPlaybackRate(kSlow);
+        player.pControl->SetPlaybackRate(kSlow);
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
 
@@ -298,7 +299,7 @@ private slots:
         QVERIFY(white.map(QVideoFrame::WriteOnly));
         std::memset(white.bits(0), 0xFF, size_t(white.mappedBytes(0)));
         white.unmap();
-        emit player.pControl->GetPlayer().videoSink()->videoFrameChanged(white);
+        emit player.pControl->GetVideoSink()->videoFrameChanged(white);
         const auto seen = [&player](QRgb colour) { return Near(player.pControl->GetVideoWindow()->GetPicture().pixel(180, 70), colour); };
         if (bSwitch) {
             player.pControl->SetURL(Fixture("blue.wmv"));
@@ -316,6 +317,23 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(seen(qRgb(255, 0, 0)), "the frame handed over before the pause");
         }
+    }
+
+    // Frames ten times the window's size each way: the window gets pictures of its own size, and a
+    // switch away from the large clip plays the next one.
+    void aClipOfLargeFramesPlaysIntoPicturesOfTheWindowsSize()
+    {
+        PlayerUnderTest player;
+        player.pControl->SetPlaybackRate(kSlow);
+        player.pControl->SetURL(Fixture("large-cyan.avi"));
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 255)),
+                                  qPrintable(QColor(player.VideoPixel()).name()), kTimeout);
+        QVERIFY(player.states.contains(platform::wmppsPlaying));
+        QCOMPARE(player.pControl->GetPlayer().metaData().value(QMediaMetaData::Resolution).toSize(), QSize(4000, 4000));
+        QCOMPARE(player.pControl->GetVideoWindow()->GetPicture().size(), QSize(360, 293));
+
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
     }
 
     void overlayIsXoredOverTheFrameAndClearedWhenDrawnAnew()
@@ -375,7 +393,7 @@ private slots:
         QVERIFY(fixture.Sheet()->SetActivePage(2));
         platform::CMediaPlayerControl* pPlayer = PlayerOf(page);
         QVERIFY(pPlayer);
-        pPlayer->GetPlayer().setPlaybackRate(kSlow);
+        pPlayer->SetPlaybackRate(kSlow);
         QList<int> states;
         connect(pPlayer, &platform::COleControl::Event, this, [&states](platform::DISPID, const QVariantList& params) {
             states << params.value(0).toInt();
@@ -423,7 +441,7 @@ private slots:
         pFrame->m_pageScan.m_nChannels = 1;
         pFrame->m_pageScan.m_lstFiles.AddTail(Fixture("yellow.avi"));
         QVERIFY(pSheet->SetActivePage(2));
-        PlayerOf(pFrame->m_pagePlay)->GetPlayer().setPlaybackRate(kSlow);
+        PlayerOf(pFrame->m_pagePlay)->SetPlaybackRate(kSlow);
         QTRY_VERIFY_WITH_TIMEOUT(pFrame->m_pagePlay.m_bPlaying, kTimeout);
         if (bLeavePage)
             QVERIFY(pSheet->SetActivePage(0));

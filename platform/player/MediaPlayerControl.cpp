@@ -1,15 +1,13 @@
 #include "platform/player/MediaPlayerControl.h"
 
 #include "platform/player/FrameRelay.h"
+#include "platform/player/MediaEngine.h"
 #include "platform/player/PlayerDispIds.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include <QFile>
 #include <QUrl>
-
-#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,36 +39,27 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     , m_bAutoStart(props.bAutoStart)
     , m_pVideoWindow(new CVideoWindow(this))
     , m_pRelay(std::make_shared<CFrameRelay>(m_pVideoWindow, props.bStretchToFit))
-    , m_pAudio(nullptr)
+    , m_pEngine(new CMediaEngine(props, m_pRelay))
     , m_dispatch(*this)
 {
     if (!props.bEnableContextMenu)
         setContextMenuPolicy(Qt::PreventContextMenu);
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
-        m_pAudio = new QAudioOutput(this);
-        m_pAudio->setVolume(static_cast<float>(std::clamp(props.nVolume, 0, 100)) / 100.0f);
-        m_pAudio->setMuted(props.bMute);
-        m_player.setAudioOutput(m_pAudio);
-    }
-    m_player.setVideoSink(&m_sink);
-    m_player.setPlaybackRate(props.dRate);
-    m_player.setLoops(std::max(props.nPlayCount, 1));
+    m_thread.setObjectName(QStringLiteral("MediaPlayer"));
+    m_pEngine->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Start, Qt::BlockingQueuedConnection);
 
-    // The sink hands frames over on the decoder's thread; they are shown on this one.
-    connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink,
-            [pRelay = m_pRelay](const QVideoFrame& frame) { pRelay->Deliver(frame); }, Qt::DirectConnection);
-    connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &CMediaPlayerControl::OnPlayerChanged);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CMediaPlayerControl::OnPlayerChanged);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &CMediaPlayerControl::OnPlayerError);
+    connect(m_pEngine, &CMediaEngine::StatusChanged, this, &CMediaPlayerControl::OnStatusChanged);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
     m_pRelay->Detach();
-    // The decoder stops before the sink goes.
-    m_player.stop();
-    m_player.setVideoOutput(nullptr);
+    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Stop, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_pEngine;
 }
 
 void CMediaPlayerControl::Register()
@@ -87,44 +76,57 @@ IDispatch* CMediaPlayerControl::QueryDispatch()
 
 void CMediaPlayerControl::SetURL(const QString& strURL)
 {
-    m_strURL = strURL;
     // The same URL again starts the media anew, as a new one does.
-    {
-        const QSignalBlocker blocker(m_player);
-        m_player.stop();
-        m_player.setSource(QUrl());
-    }
+    m_strURL = strURL;
+    ++m_nSource;
     m_pRelay->NewPlayback();
     m_pVideoWindow->Clear();
     m_bFailed = false;
     Fire(wmppsTransitioning);
     // Qt 6.4 cannot open a name that is not plain ASCII through a URL, but plays the open file; the URL
     // only names it.
-    m_pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
-    if (!m_pMedia) {
+    std::shared_ptr<QFile> pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
+    if (!pMedia) {
+        QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, nSource = m_nSource] { pEngine->Close(nSource); });
         if (!strURL.isEmpty()) {
             m_bFailed = true;
             Fire(wmppsReady);
         }
         return;
     }
-    m_player.setSourceDevice(m_pMedia.get(), QUrl::fromLocalFile(strURL));
-    if (m_bAutoStart)
-        Play();
+    pMedia->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, pMedia, url = QUrl::fromLocalFile(strURL),
+                                          nSource = m_nSource, bAutoStart = m_bAutoStart] {
+        pEngine->Open(pMedia, url, nSource, bAutoStart);
+    });
 }
 
 void CMediaPlayerControl::Play()
 {
-    // Qt forgets a failed open when asked to play, and then reports that it plays nothing.
     if (!m_bFailed)
-        m_player.play();
+        QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Play);
 }
 
 void CMediaPlayerControl::Pause()
 {
     // A frame still on its way would show a moment after the pause: it is dropped.
     m_pRelay->NewPlayback();
-    m_player.pause();
+    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Pause);
+}
+
+void CMediaPlayerControl::SetPlaybackRate(double dRate)
+{
+    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, dRate] { pEngine->SetPlaybackRate(dRate); });
+}
+
+const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
+{
+    return m_pEngine->GetPlayer();
+}
+
+QVideoSink* CMediaPlayerControl::GetVideoSink() const
+{
+    return m_pEngine->GetSink();
 }
 
 void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
@@ -134,27 +136,12 @@ void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
     m_pRelay->SetSize(m_pVideoWindow->size());
 }
 
-void CMediaPlayerControl::OnPlayerError()
+void CMediaPlayerControl::OnStatusChanged(std::uint64_t nSource, const PlayerStatus& status)
 {
-    // Qt keeps its error past the next source; what counts is an error of the media now set.
-    m_bFailed = true;
-    OnPlayerChanged();
-}
-
-void CMediaPlayerControl::OnPlayerChanged()
-{
-    // Qt reports the state and the status of one change one after the other; the play state is read
-    // once both have arrived, so that the end of a file is 8 then 1 and not 1, 8, 1.
-    if (m_bReportPending)
+    if (nSource != m_nSource)
         return;
-    m_bReportPending = true;
-    QMetaObject::invokeMethod(this, &CMediaPlayerControl::ReportPlayState, Qt::QueuedConnection);
-}
-
-void CMediaPlayerControl::ReportPlayState()
-{
-    m_bReportPending = false;
-    const PlayState nState = PlayStateOf(m_player, m_bFailed);
+    m_bFailed = m_bFailed || status.bError;
+    const PlayState nState = PlayStateOf(status, m_bFailed);
     if (nState == m_nPlayState)
         return;
     Fire(nState);
