@@ -1,7 +1,7 @@
-// What one decoded frame costs on its way into the video window, thread by thread: on the decoder's
-// thread the scaling straight to the window's size (the relay, as the sink calls it), on the
-// user-interface thread the picture into the window, combined with the layer and painted. The CPU
-// column is the thread's own CPU time. Run it on the window system the program uses (under X:
+// What one decoded frame costs on its way into the video window, thread by thread: on the player's
+// thread the hand-over to the relay (as the sink calls it), on the relay's thread the scaling
+// straight to the window's size, on the user-interface thread the picture into the window, combined
+// with the layer and painted. The CPU column is the thread's own CPU time. Run it on the window system the program uses (under X:
 // QT_QPA_PLATFORM=xcb, the default when DISPLAY is set); without a display it runs offscreen.
 #include "platform/player/FrameRelay.h"
 #include "platform/player/FrameScaler.h"
@@ -42,8 +42,8 @@ QVideoFrame DecodedFrame(QSize size)
     return frame;
 }
 
-// On the decoder's thread: a frame handed over by the sink, scaled into the picture it will show.
-void BM_DecoderThread(benchmark::State& state)
+// On the player's thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
+void BM_PlayerThread(benchmark::State& state)
 {
     platform::CVideoWindow window(nullptr);
     window.resize(WindowSize(state));
@@ -58,6 +58,16 @@ void BM_DecoderThread(benchmark::State& state)
         state.ResumeTiming();
     }
     pRelay->Detach();
+}
+
+// On the relay's thread: a frame scaled into a picture of the window's size.
+void BM_RelayThread(benchmark::State& state)
+{
+    const QVideoFrame frame = DecodedFrame(FrameSize(state));
+    QImage picture = platform::CFrameScaler::NewPicture(WindowSize(state));
+    platform::CFrameScaler scaler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scaler.Scale(frame, picture, true));
 }
 
 // On the user-interface thread: a scaled picture into the shown window, painted and flushed.
@@ -77,7 +87,13 @@ void BM_UserInterfaceThread(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DecoderThread)
+BENCHMARK(BM_PlayerThread)
+    ->ArgNames({"fw", "fh", "ww", "wh"})
+    ->Args({360, 293, 360, 293})
+    ->Args({1920, 1080, 360, 293})
+    ->Args({1920, 1080, 1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelayThread)
     ->ArgNames({"fw", "fh", "ww", "wh"})
     ->Args({360, 293, 360, 293})
     ->Args({1920, 1080, 360, 293})

@@ -1,19 +1,22 @@
 #pragma once
-// Hands decoded frames from the decoder's thread to the video window. Each
-// frame is scaled on the decoder's thread, straight to the window's size, into
-// a picture that the window gives back when it shows the next one, so that a
-// playing clip allocates nothing per frame. Each carries the number of the
-// playback it came from: a frame of a clip that was switched away from, or of
-// the time before a pause, never reaches the window.
+// Hands decoded frames from the player to the video window. Qt's player times
+// its next frame from the moment the last one was handed over, so it is only
+// taken here; the relay's own thread scales it, straight to the window's size,
+// into a picture that the window gives back when it shows the next one, so that
+// a playing clip allocates nothing per frame. A frame not yet taken when the
+// next one comes is dropped. Each frame carries the number of the playback it
+// came from: a frame of a clip that was switched away from, or of the time
+// before a pause, never reaches the window.
 #include "platform/player/FrameScaler.h"
 
 #include <QImage>
+#include <QVideoFrame>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-class QVideoFrame;
+#include <thread>
 
 namespace platform {
 
@@ -22,27 +25,36 @@ class CVideoWindow;
 class CFrameRelay : public std::enable_shared_from_this<CFrameRelay> {
 public:
     CFrameRelay(CVideoWindow* pWindow, bool bStretchToFit);
+    ~CFrameRelay();
+    CFrameRelay(const CFrameRelay&) = delete;
+    CFrameRelay& operator=(const CFrameRelay&) = delete;
 
-    // On the decoder's thread. A frame that cannot be drawn, or whose picture cannot be allocated,
-    // is dropped.
+    // On the player's thread; returns at once.
     void Deliver(const QVideoFrame& frame);
 
     // On the user-interface thread: the window's new size; a new playback (a new source, a pause),
-    // after which frames handed over before are dropped; and the window's end.
+    // after which frames handed over before are dropped; and the window's end, which also ends the
+    // relay's thread.
     void SetSize(QSize size);
     void NewPlayback();
     void Detach();
 
 private:
+    void Run();
+    void Scale(const QVideoFrame& frame, QSize size, std::uint64_t nPlayback, QImage picture);
     void Show(const QImage& picture, std::uint64_t nPlayback);
 
     std::mutex m_mutex; // guards the members below but the scaler, which guards itself
+    std::condition_variable m_wake;
     CVideoWindow* m_pWindow;
     QSize m_size;
     std::uint64_t m_nPlayback = 0;
+    QVideoFrame m_frame; // the frame handed over and not yet taken
+    std::uint64_t m_nFramePlayback = 0;
     QImage m_imgSpare; // a picture the window showed before, to be drawn into again
     const bool m_bStretchToFit;
     CFrameScaler m_scaler;
+    std::thread m_thread;
 };
 
 } // namespace platform

@@ -13,6 +13,17 @@ extern "C" {
 
 namespace platform {
 
+// The scaler's setup: a new one costs more than a frame, so it is made again only when the frames or
+// the picture change.
+struct ScalerSetup {
+    QSize source;
+    int nFormat = AV_PIX_FMT_NONE;
+    QSize target;
+    int nColourSpace = 0;
+    int nRange = 0;
+    bool operator==(const ScalerSetup&) const = default;
+};
+
 namespace {
 
 // A mapped frame as the scaler reads it.
@@ -148,17 +159,24 @@ qsizetype PaddedLine(int nWidth)
     return qsizetype((nWidth + kPixelBlock - 1) / kPixelBlock) * kPixelBlock * 4;
 }
 
-// Converts and scales the source to fill the image (a picture as NewPicture makes it), reusing the scaler's setup where the sizes and the format are those of the last frame.
-bool ScaleInto(SwsContext*& pContext, const SourcePlanes& source, const QVideoFrameFormat& format, QImage& image)
+// Converts and scales the source to fill the image (a picture as NewPicture makes it).
+bool ScaleInto(SwsContext*& pContext, std::unique_ptr<ScalerSetup>& pSetup, const SourcePlanes& source,
+               const QVideoFrameFormat& format, QImage& image)
 {
-    // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha.
-    pContext = sws_getCachedContext(pContext, source.size.width(), source.size.height(), source.format, image.width(),
-                                    image.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!pContext)
-        return false;
-    const int nRange = format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0;
-    sws_setColorspaceDetails(pContext, sws_getCoefficients(ScalerColourSpace(format.colorSpace())), nRange,
-                             sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    const ScalerSetup setup{source.size, source.format, image.size(), ScalerColourSpace(format.colorSpace()),
+                            format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0};
+    if (!pContext || setup != *pSetup) {
+        sws_freeContext(pContext);
+        // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha.
+        pContext = sws_getContext(source.size.width(), source.size.height(), source.format, image.width(),
+                                  image.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        pSetup.reset();
+        if (!pContext)
+            return false;
+        sws_setColorspaceDetails(pContext, sws_getCoefficients(setup.nColourSpace), setup.nRange,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        pSetup = std::make_unique<ScalerSetup>(setup);
+    }
     uint8_t* pTarget = image.bits();
     const int nTargetLine = int(image.bytesPerLine());
     return sws_scale(pContext, source.data.data(), source.linesize.data(), 0, source.size.height(), &pTarget,
@@ -167,6 +185,8 @@ bool ScaleInto(SwsContext*& pContext, const SourcePlanes& source, const QVideoFr
 }
 
 } // namespace
+
+CFrameScaler::CFrameScaler() = default;
 
 CFrameScaler::~CFrameScaler()
 {
@@ -187,11 +207,11 @@ bool CFrameScaler::Scale(const QVideoFrame& frame, QImage& picture, bool bStretc
         const QRect target = TargetRect(source.size, picture.size(), bStretchToFit);
         const std::lock_guard lock(m_mutex);
         if (target == picture.rect() && IsPicture(picture, picture.size())) {
-            bDrawn = ScaleInto(m_pContext, source, mapped.surfaceFormat(), picture);
+            bDrawn = ScaleInto(m_pContext, m_pSetup, source, mapped.surfaceFormat(), picture);
         } else {
             // A part of the picture, or one whose lines are not padded: drawn apart, then copied.
             QImage part = NewPicture(target.size());
-            bDrawn = !part.isNull() && ScaleInto(m_pContext, source, mapped.surfaceFormat(), part);
+            bDrawn = !part.isNull() && ScaleInto(m_pContext, m_pSetup, source, mapped.surfaceFormat(), part);
             if (bDrawn && target != picture.rect())
                 picture.fill(Qt::black);
             for (int y = 0; bDrawn && y < part.height(); ++y)

@@ -6,6 +6,7 @@
 // for the formats the decoder delivers.
 #include <QImage>
 
+#include <memory>
 #include <mutex>
 
 class QVideoFrame;
@@ -13,9 +14,11 @@ struct SwsContext;
 
 namespace platform {
 
+struct ScalerSetup;
+
 class CFrameScaler {
 public:
-    CFrameScaler() = default;
+    CFrameScaler();
     ~CFrameScaler();
     CFrameScaler(const CFrameScaler&) = delete;
     CFrameScaler& operator=(const CFrameScaler&) = delete;
@@ -32,8 +35,9 @@ public:
     static bool IsPicture(const QImage& image, QSize size);
 
 private:
-    std::mutex m_mutex;
-    SwsContext* m_pContext = nullptr; // kept between frames: a new one costs more than a frame
+    std::mutex m_mutex; // guards the members below
+    SwsContext* m_pContext = nullptr;
+    std::unique_ptr<ScalerSetup> m_pSetup; // what m_pContext was made for
 };
 
 } // namespace platform

@@ -60,7 +60,7 @@ private:
     const bool m_bAutoStart;
     QString m_strURL;
     CVideoWindow* m_pVideoWindow;
-    std::shared_ptr<CFrameRelay> m_pRelay; // shared with the decoder's thread while it hands a frame over
+    std::shared_ptr<CFrameRelay> m_pRelay; // shared with the player's thread, which hands frames over
     QThread m_thread;                      // the player's
     CMediaEngine* m_pEngine;               // lives on m_thread
     CPlayerAutomation m_dispatch;

@@ -1,8 +1,9 @@
 #pragma once
 // The player's video window (class "WMPVideoWindow"): shows the current video
-// picture, which the decoder's thread has already scaled to the window's size,
-// combined by XOR with an overlay layer as large as the client area. Drawing
-// anew from scratch (shown, resized, new media) clears the layer and says so.
+// picture, which the frame relay's thread has already scaled to the window's
+// size, combined by XOR with an overlay layer as large as the client area.
+// Drawing anew from scratch (shown, resized, new media) clears the layer and
+// says so.
 #include "platform/win/XorOverlay.h"
 
 #include <QImage>
@@ -16,7 +17,7 @@ public:
     explicit CVideoWindow(QWidget* pParent);
 
     // The next picture (RGB32, scaled to what was then the window's size); it is never changed here.
-    // Returns the picture shown before, for the decoder's thread to draw the one after into.
+    // Returns the picture shown before, for the relay's thread to draw the one after into.
     QImage SetPicture(const QImage& picture);
     // New media: no picture until its first frame, and a clear layer.
     void Clear();
