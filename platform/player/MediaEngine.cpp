@@ -2,15 +2,13 @@
 
 #include "platform/player/FrameRelay.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 #include <algorithm>
 
 namespace platform {
 
-CMediaEngine::CMediaEngine(const PlayerProperties& props, std::shared_ptr<CFrameRelay> pRelay)
+CMediaEngine::CMediaEngine(const PlayerProperties& props, bool bAudio, std::shared_ptr<CFrameRelay> pRelay)
     : m_props(props)
+    , m_bAudio(bAudio)
     , m_pRelay(std::move(pRelay))
 {
 }
@@ -21,7 +19,7 @@ void CMediaEngine::Start()
 {
     m_pSink = std::make_unique<QVideoSink>();
     m_pPlayer = std::make_unique<QMediaPlayer>();
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+    if (m_bAudio) {
         m_pAudio = std::make_unique<QAudioOutput>();
         m_pAudio->setVolume(static_cast<float>(std::clamp(m_props.nVolume, 0, 100)) / 100.0f);
         m_pAudio->setMuted(m_props.bMute);

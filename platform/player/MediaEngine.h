@@ -24,7 +24,8 @@ class CFrameRelay;
 class CMediaEngine : public QObject {
     Q_OBJECT
 public:
-    CMediaEngine(const PlayerProperties& props, std::shared_ptr<CFrameRelay> pRelay);
+    // bAudio: an audio device exists (asked on the user-interface thread, where Qt's media devices live).
+    CMediaEngine(const PlayerProperties& props, bool bAudio, std::shared_ptr<CFrameRelay> pRelay);
     ~CMediaEngine() override;
 
     // All on the engine's thread. Start makes the player there; Stop ends it before the engine goes.
@@ -51,6 +52,7 @@ private:
     void Report();
 
     const PlayerProperties m_props;
+    const bool m_bAudio;
     const std::shared_ptr<CFrameRelay> m_pRelay;
     std::shared_ptr<QFile> m_pMedia; // the player's source while it is set
     std::unique_ptr<QVideoSink> m_pSink;

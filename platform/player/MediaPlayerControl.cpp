@@ -6,7 +6,9 @@
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
 
+#include <QAudioDevice>
 #include <QFile>
+#include <QMediaDevices>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -39,7 +41,7 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     , m_bAutoStart(props.bAutoStart)
     , m_pVideoWindow(new CVideoWindow(this))
     , m_pRelay(std::make_shared<CFrameRelay>(m_pVideoWindow, props.bStretchToFit))
-    , m_pEngine(new CMediaEngine(props, m_pRelay))
+    , m_pEngine(new CMediaEngine(props, !QMediaDevices::defaultAudioOutput().isNull(), m_pRelay))
     , m_dispatch(*this)
 {
     if (!props.bEnableContextMenu)
