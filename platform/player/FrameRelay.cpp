@@ -22,7 +22,7 @@ void CFrameRelay::Deliver(const QVideoFrame& frame)
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_pWindow)
+        if (!m_pWindow || m_nBegunSource != m_nSource)
             return;
         m_frame = frame;
         m_nFramePlayback = m_nPlayback;
@@ -34,6 +34,19 @@ void CFrameRelay::SetSize(QSize size)
 {
     const std::lock_guard lock(m_mutex);
     m_size = size;
+}
+
+void CFrameRelay::SourceBegins(std::uint64_t nSource)
+{
+    const std::lock_guard lock(m_mutex);
+    m_nBegunSource = nSource;
+}
+
+void CFrameRelay::NewSource(std::uint64_t nSource)
+{
+    const std::lock_guard lock(m_mutex);
+    m_nSource = nSource;
+    ++m_nPlayback;
 }
 
 void CFrameRelay::NewPlayback()

@@ -4,9 +4,10 @@
 // taken here; the relay's own thread scales it, straight to the window's size,
 // into a picture that the window gives back when it shows the next one, so that
 // a playing clip allocates nothing per frame. A frame not yet taken when the
-// next one comes is dropped. Each frame carries the number of the playback it
-// came from: a frame of a clip that was switched away from, or of the time
-// before a pause, never reaches the window.
+// next one comes is dropped. A frame reaches the window only if the player had
+// begun the source now set when it came, and if no pause or switch came between
+// its hand-over and its picture: a frame of a clip that was switched away from,
+// or of the time before a pause, never reaches the window.
 #include "platform/player/FrameScaler.h"
 
 #include <QImage>
@@ -32,10 +33,14 @@ public:
     // On the player's thread; returns at once.
     void Deliver(const QVideoFrame& frame);
 
-    // On the user-interface thread: the window's new size; a new playback (a new source, a pause),
-    // after which frames handed over before are dropped; and the window's end, which also ends the
-    // relay's thread.
+    // On the player's thread: the player has unloaded what it played before and begins this source.
+    void SourceBegins(std::uint64_t nSource);
+
+    // On the user-interface thread: the window's new size; a new source set, whose frames are awaited
+    // (anything before is dropped); a pause, after which frames handed over before are dropped; and
+    // the window's end, which also ends the relay's thread.
     void SetSize(QSize size);
+    void NewSource(std::uint64_t nSource);
     void NewPlayback();
     void Detach();
 
@@ -48,7 +53,9 @@ private:
     std::condition_variable m_wake;
     CVideoWindow* m_pWindow;
     QSize m_size;
-    std::uint64_t m_nPlayback = 0;
+    std::uint64_t m_nSource = 0;      // the source now set
+    std::uint64_t m_nBegunSource = 0; // the source the player plays
+    std::uint64_t m_nPlayback = 0;    // raised by every new source and pause
     QVideoFrame m_frame; // the frame handed over and not yet taken
     std::uint64_t m_nFramePlayback = 0;
     QImage m_imgSpare; // a picture the window showed before, to be drawn into again

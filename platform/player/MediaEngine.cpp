@@ -49,8 +49,9 @@ void CMediaEngine::Stop()
 void CMediaEngine::Open(std::shared_ptr<QFile> pMedia, const QUrl& url, std::uint64_t nSource, bool bAutoStart)
 {
     Unload();
-    m_pMedia = std::move(pMedia);
     m_nSource = nSource;
+    m_pRelay->SourceBegins(nSource);
+    m_pMedia = std::move(pMedia);
     m_pPlayer->setSourceDevice(m_pMedia.get(), url);
     if (bAutoStart)
         Play();
@@ -60,6 +61,7 @@ void CMediaEngine::Close(std::uint64_t nSource)
 {
     Unload();
     m_nSource = nSource;
+    m_pRelay->SourceBegins(nSource);
 }
 
 void CMediaEngine::Play()

@@ -81,7 +81,7 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
     // The same URL again starts the media anew, as a new one does.
     m_strURL = strURL;
     ++m_nSource;
-    m_pRelay->NewPlayback();
+    m_pRelay->NewSource(m_nSource);
     m_pVideoWindow->Clear();
     m_bFailed = false;
     Fire(wmppsTransitioning);
