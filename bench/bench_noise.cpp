@@ -40,7 +40,7 @@ struct NoisePage {
     NoisePage()
     {
         page.CreatePage(&parent);
-        pVideo = new platform::CVideoWindow(true, page.GetSafeHwnd());
+        pVideo = new platform::CVideoWindow(page.GetSafeHwnd());
         pVideo->resize(kVideoSize);
         parent.show();
         pVideo->show();

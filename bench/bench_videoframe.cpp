@@ -1,6 +1,10 @@
-// What one decoded video frame costs the user-interface thread on its way from the sink into the
-// video window (the overlay and the paint; the decoder's thread converts and fits it before), against
-// the bare copy of an image of the frame's size; and what the decoder's thread pays for its part.
+// What one decoded frame costs on its way into the video window, thread by thread: on the player's
+// thread the hand-over to the relay (as the sink calls it), on the relay's thread the scaling
+// straight to the window's size, on the user-interface thread the picture into the window, combined
+// with the layer and painted. The CPU column is the thread's own CPU time. Run it on the window system the program uses (under X:
+// QT_QPA_PLATFORM=xcb, the default when DISPLAY is set); without a display it runs offscreen.
+#include "platform/player/FrameRelay.h"
+#include "platform/player/FrameScaler.h"
 #include "platform/player/VideoWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +14,7 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 
-#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -38,69 +42,73 @@ QVideoFrame DecodedFrame(QSize size)
     return frame;
 }
 
-// On the user-interface thread: a frame, converted and fitted already, into the window and painted.
-void BM_FrameIntoVideoWindow(benchmark::State& state)
+// On the player's thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
+void BM_PlayerThread(benchmark::State& state)
 {
-    platform::CVideoWindow window(true, nullptr);
+    platform::CVideoWindow window(nullptr);
     window.resize(WindowSize(state));
-    const QImage image = platform::CVideoWindow::ConvertFrame(DecodedFrame(FrameSize(state)));
-    const QImage picture = platform::CVideoWindow::FitFrame(image, window.size(), true);
-    QImage target(window.size(), QImage::Format_RGB32);
+    auto pRelay = std::make_shared<platform::CFrameRelay>(&window, true);
+    pRelay->SetSize(window.size());
+    const QVideoFrame frame = DecodedFrame(FrameSize(state));
     for (auto _ : state) {
-        window.SetFrame(image, picture);
-        window.render(&target, QPoint(), QRegion(), {});
-        benchmark::DoNotOptimize(target.constBits());
-    }
-}
-
-// On the decoder's thread: the conversion of a new frame and its fitting to the window.
-void BM_ConvertAndFitFrame(benchmark::State& state)
-{
-    for (auto _ : state) {
-        // A frame keeps its converted image; each pass needs a new one, as the decoder sends.
+        pRelay->Deliver(frame);
+        // The window takes the picture and gives the one before back, as it does while a clip plays.
         state.PauseTiming();
-        const QVideoFrame frame = DecodedFrame(FrameSize(state));
+        QCoreApplication::processEvents();
         state.ResumeTiming();
-        const QImage picture
-            = platform::CVideoWindow::FitFrame(platform::CVideoWindow::ConvertFrame(frame), WindowSize(state), true);
-        benchmark::DoNotOptimize(picture.constBits());
     }
+    pRelay->Detach();
 }
 
-void BM_BareImageCopy(benchmark::State& state)
+// On the relay's thread: a frame scaled into a picture of the window's size.
+void BM_RelayThread(benchmark::State& state)
 {
-    QImage source(FrameSize(state), QImage::Format_RGB32);
-    source.fill(Qt::gray);
-    QImage target(source.size(), source.format());
+    const QVideoFrame frame = DecodedFrame(FrameSize(state));
+    QImage picture = platform::CFrameScaler::NewPicture(WindowSize(state));
+    platform::CFrameScaler scaler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scaler.Scale(frame, picture, true));
+}
+
+// On the user-interface thread: a scaled picture into the shown window, painted and flushed.
+void BM_UserInterfaceThread(benchmark::State& state)
+{
+    platform::CVideoWindow window(nullptr);
+    window.resize(WindowSize(state));
+    window.show();
+    QImage picture(window.size(), QImage::Format_RGB32);
+    platform::CFrameScaler scaler;
+    scaler.Scale(DecodedFrame(FrameSize(state)), picture, true);
     for (auto _ : state) {
-        std::memcpy(target.bits(), source.constBits(), static_cast<size_t>(source.sizeInBytes()));
-        benchmark::DoNotOptimize(target.constBits());
+        picture = window.SetPicture(picture);
+        window.repaint();
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_FrameIntoVideoWindow)
+BENCHMARK(BM_PlayerThread)
     ->ArgNames({"fw", "fh", "ww", "wh"})
     ->Args({360, 293, 360, 293})
     ->Args({1920, 1080, 360, 293})
     ->Args({1920, 1080, 1920, 1080})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConvertAndFitFrame)
+BENCHMARK(BM_RelayThread)
     ->ArgNames({"fw", "fh", "ww", "wh"})
     ->Args({360, 293, 360, 293})
     ->Args({1920, 1080, 360, 293})
     ->Args({1920, 1080, 1920, 1080})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareImageCopy)
-    ->ArgNames({"fw", "fh"})
-    ->Args({360, 293})
-    ->Args({1920, 1080})
+BENCHMARK(BM_UserInterfaceThread)
+    ->ArgNames({"fw", "fh", "ww", "wh"})
+    ->Args({360, 293, 360, 293})
+    ->Args({1920, 1080, 360, 293})
+    ->Args({1920, 1080, 1920, 1080})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

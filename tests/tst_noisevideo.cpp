@@ -63,7 +63,7 @@ private slots:
         QVERIFY(pSheet->SetActivePage(2));
         auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
         QVERIFY(pPlayer);
-        pPlayer->GetPlayer().setPlaybackRate(kSlow);
+        pPlayer->SetPlaybackRate(kSlow);
 
         // Playing, the page has found the video window and started the noise.
         QTRY_VERIFY_WITH_TIMEOUT(page.m_bPlaying && page.m_wndPlayer.GetSafeHwnd() && page.m_nNoiseTimer == kNoiseTimer,

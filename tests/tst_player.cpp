@@ -14,12 +14,24 @@
 #include "platform/player/VideoWindow.h"
 #include "platform/win/WindowClass.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMediaMetaData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +78,12 @@ struct PlayerUnderTest {
     std::unique_ptr<platform::CMediaPlayerControl> pControl;
     QList<int> states;
 };
+
+// Nothing of the player's own shows up: no box, no window.
+bool OnlyTheControlIsShown(const PlayerUnderTest& player)
+{
+    return QApplication::topLevelWidgets() == QWidgetList({player.pControl.get()});
+}
 
 platform::CMediaPlayerControl* PlayerOf(const CPlayPage& page)
 {
@@ -124,7 +142,7 @@ private slots:
     void pauseAndPlayAreReported()
     {
         PlayerUnderTest player;
-        player.pControl->GetPlayer().setPlaybackRate(kSlow);
+        player.pControl->SetPlaybackRate(kSlow);
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsPlaying), kTimeout);
         player.pControl->Pause();
@@ -154,11 +172,168 @@ private slots:
         player.pControl->SetURL(strFile);
         QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsReady), kTimeout);
         QVERIFY(!player.states.contains(platform::wmppsPlaying));
-        // No box or window of the player's own.
-        QCOMPARE(QApplication::topLevelWidgets(), QWidgetList({player.pControl.get()}));
+        QVERIFY(OnlyTheControlIsShown(player));
         // The next file plays all the same.
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
+    }
+
+    void namesOfEveryKindPlay_data()
+    {
+        QTest::addColumn<QString>("strName");
+        QTest::addColumn<QString>("strClip");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("umlaut and blanks") << QStringLiteral("Urlaub in München.avi") << "yellow.avi" << qRgb(255, 255, 0);
+        QTest::newRow("sharp s") << QStringLiteral("Straße.mpg") << "red.mpg" << qRgb(255, 0, 0);
+        QTest::newRow("dashes") << QStringLiteral("Tag-der-offenen-Tür – Teil 2.wmv") << "blue.wmv" << qRgb(0, 0, 255);
+        QTest::newRow("percent, hash, question mark")
+            << QStringLiteral("100% #1 wer?.mpeg") << "green.mpeg" << qRgb(0, 255, 0);
+        QTest::newRow("escape-like percent") << QStringLiteral("%C3%BC %20.avi") << "yellow.avi" << qRgb(255, 255, 0);
+        QTest::newRow("leading dash") << QStringLiteral("-i Film.mpg") << "red.mpg" << qRgb(255, 0, 0);
+    }
+
+    void namesOfEveryKindPlay()
+    {
+        QFETCH(QString, strName);
+        QFETCH(QString, strClip);
+        QFETCH(QRgb, colour);
+        QTemporaryDir dir;
+        const QString strFile = dir.filePath(strName);
+        QVERIFY(QFile::copy(Fixture(qPrintable(strClip)), strFile));
+        PlayerUnderTest player;
+        player.pControl->SetURL(strFile);
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), colour), qPrintable(QColor(player.VideoPixel()).name()),
+                                  kTimeout);
+        QVERIFY(!player.states.contains(platform::wmppsReady));
+        QCOMPARE(player.pControl->GetURL(), strFile);
+    }
+
+    void whatReplacedAListedFileReportsReadyAtOnce_data()
+    {
+        QTest::addColumn<QString>("strReplacement");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("socket") << QStringLiteral("socket");
+        QTest::newRow("the null device") << QStringLiteral("null");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link to the zero device") << QStringLiteral("link to zero");
+        QTest::newRow("empty file") << QStringLiteral("empty");
+        QTest::newRow("unreadable") << QStringLiteral("mode 000");
+        QTest::newRow("removed") << QStringLiteral("removed");
+    }
+
+    void whatReplacedAListedFileReportsReadyAtOnce()
+    {
+        QFETCH(QString, strReplacement);
+        QTemporaryDir dir;
+        QString strFile = dir.filePath(QStringLiteral("Kanal 1.avi"));
+        const QByteArray file = QFile::encodeName(strFile);
+        int fdSocket = -1;
+        const auto closeSocket = qScopeGuard([&fdSocket] {
+            if (fdSocket >= 0)
+                ::close(fdSocket);
+        });
+        if (strReplacement == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(file.constData(), 0644), 0);
+        } else if (strReplacement == QLatin1String("socket")) {
+            fdSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(file.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, file.constData(), size_t(file.size()));
+            QCOMPARE(::bind(fdSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            QCOMPARE(::listen(fdSocket, 1), 0);
+        } else if (strReplacement == QLatin1String("null")) {
+            strFile = QStringLiteral("/dev/null");
+        } else if (strReplacement == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(strFile));
+        } else if (strReplacement == QLatin1String("link to zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), strFile));
+        } else if (strReplacement == QLatin1String("empty")) {
+            QFile empty(strFile);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        } else if (strReplacement == QLatin1String("mode 000")) {
+            if (::geteuid() == 0)
+                QSKIP("root reads a file of mode 000");
+            QVERIFY(QFile::copy(Fixture("red.mpg"), strFile));
+            QVERIFY(QFile::setPermissions(strFile, {}));
+        } else {
+            QVERIFY(QFile::copy(Fixture("red.mpg"), strFile));
+            QVERIFY(QFile::remove(strFile));
+        }
+
+        PlayerUnderTest player;
+        player.pControl->SetURL(strFile);
+        QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsReady}));
+        // The user-interface thread goes on, and nothing reports anything else later.
+        int nTicks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, &timer, [&nTicks] { ++nTicks; });
+        timer.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(nTicks >= 20, kTimeout);
+        QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsReady}));
+        QVERIFY(OnlyTheControlIsShown(player));
+        // Play does not bring it back, and the next file plays.
+        player.pControl->Play();
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
+    }
+
+    // A frame on its way when the clip is switched or paused: it is handed over on the decoder's
+    // thread just before, as the sink does.
+    void noFrameOfThePreviousPlaybackReachesTheWindow_data()
+    {
+        QTest::addColumn<bool>("bSwitch");
+        QTest::newRow("switch") << true;
+        QTest::newRow("pause") << false;
+    }
+
+    void noFrameOfThePreviousPlaybackReachesTheWindow()
+    {
+        QFETCH(bool, bSwitch);
+        PlayerUnderTest player;
+        player.pControl->SetPlaybackRate(kSlow);
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
+
+        QVideoFrame white(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_BGRX8888));
+        QVERIFY(white.map(QVideoFrame::WriteOnly));
+        std::memset(white.bits(0), 0xFF, size_t(white.mappedBytes(0)));
+        white.unmap();
+        emit player.pControl->GetVideoSink()->videoFrameChanged(white);
+        const auto seen = [&player](QRgb colour) { return Near(player.pControl->GetVideoWindow()->GetPicture().pixel(180, 70), colour); };
+        if (bSwitch) {
+            player.pControl->SetURL(Fixture("blue.wmv"));
+            QElapsedTimer clock;
+            clock.start();
+            while (!seen(qRgb(0, 0, 255)) && clock.elapsed() < kTimeout) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QVERIFY2(!seen(qRgb(255, 255, 255)), "the frame handed over before the switch");
+                QVERIFY2(!seen(qRgb(255, 0, 0)), "a frame of the clip before the switch");
+            }
+            QVERIFY(seen(qRgb(0, 0, 255)));
+        } else {
+            player.pControl->Pause();
+            QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsPaused), kTimeout);
+            QCoreApplication::processEvents();
+            QVERIFY2(seen(qRgb(255, 0, 0)), "the frame handed over before the pause");
+        }
+    }
+
+    // Frames ten times the window's size each way: the window gets pictures of its own size, and a
+    // switch away from the large clip plays the next one.
+    void aClipOfLargeFramesPlaysIntoPicturesOfTheWindowsSize()
+    {
+        PlayerUnderTest player;
+        player.pControl->SetPlaybackRate(kSlow);
+        player.pControl->SetURL(Fixture("large-cyan.avi"));
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 255)),
+                                  qPrintable(QColor(player.VideoPixel()).name()), kTimeout);
+        QVERIFY(player.states.contains(platform::wmppsPlaying));
+        QCOMPARE(player.pControl->GetPlayer().metaData().value(QMediaMetaData::Resolution).toSize(), QSize(4000, 4000));
+        QCOMPARE(player.pControl->GetVideoWindow()->GetPicture().size(), QSize(360, 293));
+
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
     }
 
     void overlayIsXoredOverTheFrameAndClearedWhenDrawnAnew()
@@ -218,7 +393,7 @@ private slots:
         QVERIFY(fixture.Sheet()->SetActivePage(2));
         platform::CMediaPlayerControl* pPlayer = PlayerOf(page);
         QVERIFY(pPlayer);
-        pPlayer->GetPlayer().setPlaybackRate(kSlow);
+        pPlayer->SetPlaybackRate(kSlow);
         QList<int> states;
         connect(pPlayer, &platform::COleControl::Event, this, [&states](platform::DISPID, const QVariantList& params) {
             states << params.value(0).toInt();
@@ -266,7 +441,7 @@ private slots:
         pFrame->m_pageScan.m_nChannels = 1;
         pFrame->m_pageScan.m_lstFiles.AddTail(Fixture("yellow.avi"));
         QVERIFY(pSheet->SetActivePage(2));
-        PlayerOf(pFrame->m_pagePlay)->GetPlayer().setPlaybackRate(kSlow);
+        PlayerOf(pFrame->m_pagePlay)->SetPlaybackRate(kSlow);
         QTRY_VERIFY_WITH_TIMEOUT(pFrame->m_pagePlay.m_bPlaying, kTimeout);
         if (bLeavePage)
             QVERIFY(pSheet->SetActivePage(0));

@@ -1,72 +1,67 @@
 #include "platform/player/MediaPlayerControl.h"
 
+#include "platform/player/FrameRelay.h"
+#include "platform/player/MediaEngine.h"
 #include "platform/player/PlayerDispIds.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
 
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QUrl>
 
-#include <algorithm>
-#include <mutex>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
-// The decoder's thread converts and fits each frame itself, so that the user-interface thread only
-// combines it with the layer and paints it. The control takes the window away under the lock before
-// the window goes; a frame handed over after that is dropped.
-struct CMediaPlayerControl::FrameRelay {
-    FrameRelay(CVideoWindow* pVideoWindow, bool bStretch)
-        : pWindow(pVideoWindow)
-        , bStretchToFit(bStretch)
-    {
+namespace {
+// The file for the player, opened so that it never waits (a FIFO without a writer, a device) and only
+// when it is a regular file with content; null otherwise.
+std::unique_ptr<QFile> OpenMedia(const QString& strPath)
+{
+    const int fd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    auto pFile = std::make_unique<QFile>();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
+        || !pFile->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
     }
-
-    std::mutex mutex;
-    CVideoWindow* pWindow;
-    QSize size;
-    const bool bStretchToFit;
-};
+    return pFile;
+}
+} // namespace
 
 CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget* pParent)
     : COleControl(pParent)
     , m_bAutoStart(props.bAutoStart)
-    , m_pVideoWindow(new CVideoWindow(props.bStretchToFit, this))
-    , m_pRelay(std::make_shared<FrameRelay>(m_pVideoWindow, props.bStretchToFit))
-    , m_pAudio(nullptr)
+    , m_pVideoWindow(new CVideoWindow(this))
+    , m_pRelay(std::make_shared<CFrameRelay>(m_pVideoWindow, props.bStretchToFit))
+    , m_pEngine(new CMediaEngine(props, !QMediaDevices::defaultAudioOutput().isNull(), m_pRelay))
     , m_dispatch(*this)
 {
     if (!props.bEnableContextMenu)
         setContextMenuPolicy(Qt::PreventContextMenu);
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
-        m_pAudio = new QAudioOutput(this);
-        m_pAudio->setVolume(static_cast<float>(std::clamp(props.nVolume, 0, 100)) / 100.0f);
-        m_pAudio->setMuted(props.bMute);
-        m_player.setAudioOutput(m_pAudio);
-    }
-    m_player.setVideoSink(&m_sink);
-    m_player.setPlaybackRate(props.dRate);
-    m_player.setLoops(std::max(props.nPlayCount, 1));
+    m_thread.setObjectName(QStringLiteral("MediaPlayer"));
+    m_pEngine->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Start, Qt::BlockingQueuedConnection);
 
-    // The sink hands frames over on the decoder's thread; they are shown on this one.
-    connect(&m_sink, &QVideoSink::videoFrameChanged, &m_sink,
-            [pRelay = m_pRelay](const QVideoFrame& frame) { RelayFrame(*pRelay, frame); }, Qt::DirectConnection);
-    connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &CMediaPlayerControl::OnPlayerChanged);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CMediaPlayerControl::OnPlayerChanged);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &CMediaPlayerControl::OnPlayerError);
+    connect(m_pEngine, &CMediaEngine::StatusChanged, this, &CMediaPlayerControl::OnStatusChanged);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
-    {
-        const std::lock_guard lock(m_pRelay->mutex);
-        m_pRelay->pWindow = nullptr;
-    }
-    // The decoder stops before the sink goes.
-    m_player.stop();
-    m_player.setVideoOutput(nullptr);
+    m_pRelay->Detach();
+    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Stop, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_pEngine;
 }
 
 void CMediaPlayerControl::Register()
@@ -83,81 +78,72 @@ IDispatch* CMediaPlayerControl::QueryDispatch()
 
 void CMediaPlayerControl::SetURL(const QString& strURL)
 {
-    m_strURL = strURL;
     // The same URL again starts the media anew, as a new one does.
-    {
-        const QSignalBlocker blocker(m_player);
-        m_player.stop();
-        m_player.setSource(QUrl());
-    }
+    m_strURL = strURL;
+    ++m_nSource;
+    m_pRelay->NewSource(m_nSource);
     m_pVideoWindow->Clear();
     m_bFailed = false;
     Fire(wmppsTransitioning);
-    m_player.setSource(strURL.isEmpty() ? QUrl() : QUrl::fromLocalFile(strURL));
-    if (m_bAutoStart && !strURL.isEmpty())
-        Play();
+    // Qt 6.4 cannot open a name that is not plain ASCII through a URL, but plays the open file; the URL
+    // only names it.
+    std::shared_ptr<QFile> pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
+    if (!pMedia) {
+        QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, nSource = m_nSource] { pEngine->Close(nSource); });
+        if (!strURL.isEmpty()) {
+            m_bFailed = true;
+            Fire(wmppsReady);
+        }
+        return;
+    }
+    pMedia->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, pMedia, url = QUrl::fromLocalFile(strURL),
+                                          nSource = m_nSource, bAutoStart = m_bAutoStart] {
+        pEngine->Open(pMedia, url, nSource, bAutoStart);
+    });
 }
 
 void CMediaPlayerControl::Play()
 {
-    // Qt forgets a failed open when asked to play, and then reports that it plays nothing.
     if (!m_bFailed)
-        m_player.play();
+        QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Play);
 }
 
 void CMediaPlayerControl::Pause()
 {
-    m_player.pause();
+    // A frame still on its way would show a moment after the pause: it is dropped.
+    m_pRelay->NewPlayback();
+    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Pause);
+}
+
+void CMediaPlayerControl::SetPlaybackRate(double dRate)
+{
+    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, dRate] { pEngine->SetPlaybackRate(dRate); });
+}
+
+const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
+{
+    return m_pEngine->GetPlayer();
+}
+
+QVideoSink* CMediaPlayerControl::GetVideoSink() const
+{
+    return m_pEngine->GetSink();
 }
 
 void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
 {
     COleControl::resizeEvent(pEvent);
     m_pVideoWindow->setGeometry(rect());
-    const std::lock_guard lock(m_pRelay->mutex);
-    m_pRelay->size = m_pVideoWindow->size();
+    m_pRelay->SetSize(m_pVideoWindow->size());
 }
 
-void CMediaPlayerControl::RelayFrame(FrameRelay& relay, const QVideoFrame& frame)
+void CMediaPlayerControl::OnStatusChanged(std::uint64_t nSource, const PlayerStatus& status)
 {
-    QSize size;
-    {
-        const std::lock_guard lock(relay.mutex);
-        if (!relay.pWindow)
-            return;
-        size = relay.size;
-    }
-    const QImage image = CVideoWindow::ConvertFrame(frame);
-    const QImage picture = CVideoWindow::FitFrame(image, size, relay.bStretchToFit);
-    // Posted under the lock, so that the window cannot go while the call is queued for it.
-    const std::lock_guard lock(relay.mutex);
-    if (relay.pWindow)
-        QMetaObject::invokeMethod(relay.pWindow, [pWindow = relay.pWindow, image, picture] {
-            pWindow->SetFrame(image, picture);
-        }, Qt::QueuedConnection);
-}
-
-void CMediaPlayerControl::OnPlayerError()
-{
-    // Qt keeps its error past the next source; what counts is an error of the media now set.
-    m_bFailed = true;
-    OnPlayerChanged();
-}
-
-void CMediaPlayerControl::OnPlayerChanged()
-{
-    // Qt reports the state and the status of one change one after the other; the play state is read
-    // once both have arrived, so that the end of a file is 8 then 1 and not 1, 8, 1.
-    if (m_bReportPending)
+    if (nSource != m_nSource)
         return;
-    m_bReportPending = true;
-    QMetaObject::invokeMethod(this, &CMediaPlayerControl::ReportPlayState, Qt::QueuedConnection);
-}
-
-void CMediaPlayerControl::ReportPlayState()
-{
-    m_bReportPending = false;
-    const PlayState nState = PlayStateOf(m_player, m_bFailed);
+    m_bFailed = m_bFailed || status.bError;
+    const PlayState nState = PlayStateOf(status, m_bFailed);
     if (nState == m_nPlayState)
         return;
     Fire(nState);

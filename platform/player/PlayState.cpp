@@ -2,20 +2,25 @@
 
 namespace platform {
 
-PlayState PlayStateOf(const QMediaPlayer& player, bool bFailed)
+PlayerStatus PlayerStatus::Of(const QMediaPlayer& player, bool bError)
 {
-    const QMediaPlayer::MediaStatus status = player.mediaStatus();
+    return {player.playbackState(), player.mediaStatus(), player.hasAudio(), player.hasVideo(), bError};
+}
+
+PlayState PlayStateOf(const PlayerStatus& player, bool bFailed)
+{
+    const QMediaPlayer::MediaStatus status = player.status;
     if (bFailed || status == QMediaPlayer::InvalidMedia)
         return wmppsReady;
     // A file that its format's reader accepts but that holds no stream (a corrupt one) plays nothing.
     const bool bOpened = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
-    if (bOpened && !player.hasAudio() && !player.hasVideo())
+    if (bOpened && !player.bHasAudio && !player.bHasVideo)
         return wmppsReady;
     if (status == QMediaPlayer::EndOfMedia)
         return wmppsMediaEnded;
     if (status == QMediaPlayer::LoadingMedia)
         return wmppsTransitioning;
-    switch (player.playbackState()) {
+    switch (player.state) {
     case QMediaPlayer::PlayingState:
         return status == QMediaPlayer::StalledMedia || status == QMediaPlayer::BufferingMedia ? wmppsBuffering
                                                                                               : wmppsPlaying;

@@ -2,6 +2,7 @@
 // The play states that the player control reports in its PlayStateChange
 // event, and the one table that derives them from Qt's player.
 #include <QMediaPlayer>
+#include <QMetaType>
 
 namespace platform {
 
@@ -29,7 +30,20 @@ enum PlayState : long {
 // Stopped      | any other                           | 1 stopped
 // Setting a URL reports 9 at once, before Qt has begun to load it; a state is reported once, when it
 // differs from the last one reported.
+// What the play state is read from: Qt's player as it stood after one change.
+struct PlayerStatus {
+    QMediaPlayer::PlaybackState state = QMediaPlayer::StoppedState;
+    QMediaPlayer::MediaStatus status = QMediaPlayer::NoMedia;
+    bool bHasAudio = false;
+    bool bHasVideo = false;
+    bool bError = false; // the player reported an error with this change
+
+    static PlayerStatus Of(const QMediaPlayer& player, bool bError);
+};
+
 // bFailed: the player reported an error since the media was set (Qt's own error() outlives the media).
-PlayState PlayStateOf(const QMediaPlayer& player, bool bFailed);
+PlayState PlayStateOf(const PlayerStatus& player, bool bFailed);
 
 } // namespace platform
+
+Q_DECLARE_METATYPE(platform::PlayerStatus)

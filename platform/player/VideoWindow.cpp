@@ -4,7 +4,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVideoFrame>
+
+#include <utility>
 
 namespace platform {
 
@@ -13,9 +14,8 @@ namespace {
 constexpr quint32 kColourBits = 0x00FFFFFF;
 } // namespace
 
-CVideoWindow::CVideoWindow(bool bStretchToFit, QWidget* pParent)
+CVideoWindow::CVideoWindow(QWidget* pParent)
     : QWidget(pParent)
-    , m_bStretchToFit(bStretchToFit)
 {
     SetClassName(this, "WMPVideoWindow");
     // Every pixel is painted from m_imgShown; the system need not clear anything first.
@@ -23,44 +23,18 @@ CVideoWindow::CVideoWindow(bool bStretchToFit, QWidget* pParent)
     Restart();
 }
 
-QImage CVideoWindow::ConvertFrame(const QVideoFrame& frame)
+QImage CVideoWindow::SetPicture(const QImage& picture)
 {
-    const QImage image = frame.toImage();
-    if (image.isNull() || image.format() == QImage::Format_RGB32)
-        return image;
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QImage CVideoWindow::FitFrame(const QImage& frame, QSize size, bool bStretchToFit)
-{
-    if (frame.isNull() || size.isEmpty())
-        return {};
-    if (bStretchToFit)
-        return frame.size() == size ? frame : frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // At its own size, centred.
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    QPainter painter(&picture);
-    painter.drawImage((size.width() - frame.width()) / 2, (size.height() - frame.height()) / 2, frame);
-    return picture;
-}
-
-void CVideoWindow::SetFrame(const QImage& frame, const QImage& picture)
-{
-    if (frame.isNull())
-        return;
-    m_imgFrame = frame;
-    if (picture.size() == size())
-        m_imgPicture = picture;
-    else
-        FitPicture(); // the window was resized since
+    QImage previous = std::exchange(m_imgPicture, picture);
+    FitPicture(); // the window may have been resized since the picture was scaled
     Compose(rect());
     update();
+    return previous;
 }
 
 void CVideoWindow::Clear()
 {
-    m_imgFrame = QImage();
+    m_imgPicture = QImage();
     Restart();
 }
 
@@ -113,8 +87,12 @@ void CVideoWindow::Restart()
 
 void CVideoWindow::FitPicture()
 {
-    m_imgPicture = FitFrame(m_imgFrame, size(), m_bStretchToFit);
-    if (m_imgPicture.isNull()) {
+    if (m_imgPicture.size() == size())
+        return;
+    // Until the next frame arrives at the new size, the last one stretched; black before the first.
+    if (!m_imgPicture.isNull()) {
+        m_imgPicture = m_imgPicture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
         m_imgPicture = QImage(size(), QImage::Format_RGB32);
         m_imgPicture.fill(Qt::black);
     }

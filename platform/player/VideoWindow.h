@@ -1,30 +1,24 @@
 #pragma once
 // The player's video window (class "WMPVideoWindow"): shows the current video
-// frame, stretched to the window or at its own size, combined by XOR with an
-// overlay layer as large as the client area. Drawing anew from scratch (shown,
-// resized, new media) clears the layer and says so.
+// picture, which the frame relay's thread has already scaled to the window's
+// size, combined by XOR with an overlay layer as large as the client area.
+// Drawing anew from scratch (shown, resized, new media) clears the layer and
+// says so.
 #include "platform/win/XorOverlay.h"
 
 #include <QImage>
 #include <QWidget>
-
-class QVideoFrame;
 
 namespace platform {
 
 class CVideoWindow : public QWidget, public IXorOverlay {
     Q_OBJECT
 public:
-    explicit CVideoWindow(bool bStretchToFit, QWidget* pParent);
+    explicit CVideoWindow(QWidget* pParent);
 
-    // The decoded frame as an RGB32 image at its own size, and fitted to the size given (a null image
-    // where there is nothing to fit). Safe on any thread: the decoder's thread does this work.
-    static QImage ConvertFrame(const QVideoFrame& frame);
-    static QImage FitFrame(const QImage& frame, QSize size, bool bStretchToFit);
-
-    // The next frame, converted and fitted (to what was then the window's size); the frame itself is
-    // never changed.
-    void SetFrame(const QImage& frame, const QImage& picture);
+    // The next picture (RGB32, scaled to what was then the window's size); it is never changed here.
+    // Returns the picture shown before, for the relay's thread to draw the one after into.
+    QImage SetPicture(const QImage& picture);
     // New media: no picture until its first frame, and a clear layer.
     void Clear();
 
@@ -48,9 +42,7 @@ private:
     void FitPicture();
     void Compose(const QRect& rect);
 
-    const bool m_bStretchToFit;
-    QImage m_imgFrame;   // the decoded frame at its own size
-    QImage m_imgPicture; // the frame fitted to the client area
+    QImage m_imgPicture; // the current frame as large as the client area
     QImage m_imgOverlay; // XOR-ed over the picture, same size
     QImage m_imgShown;   // picture XOR layer, what paintEvent copies
 };

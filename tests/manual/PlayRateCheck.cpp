@@ -1,0 +1,123 @@
+// How fast the play page shows a clip, and at what cost, on the real window system: the real sheet,
+// search and player (videos from HOME: put one clip there), with made-up network and power readers.
+// Like a user it passes the reception test, scans until a channel is counted and opens "Abspielen";
+// after two seconds of playing it counts, for SECONDS (its first argument, default 20), the frames
+// painted in the video window (a paint that shows another picture than the paint before: the window
+// swaps between two buffers), and the process's CPU time (user and system, all threads) over the
+// same time. Prints the video window's
+// size, the frames a second and the CPU share of one core.
+#include "pages/MainDialog.h"
+#include "pages/play/PlayPage.h"
+#include "pages/scan/ScanPage.h"
+#include "platform/player/MediaFramework.h"
+#include "platform/player/MediaPlayerControl.h"
+#include "platform/player/VideoWindow.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "res/resource.h"
+#include "tests/manual/UserSteps.h"
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabBar>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <atomic>
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Counts the paints of the video window that show a new picture.
+class PaintedFrames : public QObject {
+public:
+    explicit PaintedFrames(const platform::CVideoWindow* pVideo)
+        : m_pVideo(pVideo)
+    {
+    }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pVideo && pEvent->type() == QEvent::Paint) {
+            const uchar* pBits = m_pVideo->GetPicture().constBits();
+            if (pBits != m_pLast)
+                ++m_nFrames;
+            m_pLast = pBits;
+        }
+        return false;
+    }
+
+    int m_nFrames = 0;
+
+private:
+    const platform::CVideoWindow* m_pVideo;
+    const uchar* m_pLast = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::SelectMediaBackend();
+    QApplication app(argc, argv);
+    const int nSeconds = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    RegisterTestResources();
+    FakeMachine machine;
+    platform::CMessageBoxRecorder boxes;
+    SheetFixture fixture;
+    CMainDialog* pSheet = fixture.Sheet();
+    CScanPage* pScan = PassTestAndOpenScan(pSheet);
+    BringGainIntoBand(pScan);
+    for (int i = 0; i < 1500 && pScan->m_nChannels < 1; ++i)
+        FollowDrift(pScan, 1);
+    if (pScan->m_nChannels < 1) {
+        std::printf("no channel counted (%d files)\n", pScan->m_lstFiles.GetCount());
+        return 1;
+    }
+    QTabBar* pTabs = pSheet->GetTabControl();
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
+    auto& play = fixture.m_pFrame->m_pagePlay;
+    auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(play.GetDlgItem(res::IDC_PLAYER));
+    if (!QTest::qWaitFor([&play] { return play.m_bPlaying; }, 30000)) {
+        std::printf("the clip does not play\n");
+        return 1;
+    }
+    QTest::qWait(2000);
+
+    const platform::CVideoWindow* pVideo = pPlayer->GetVideoWindow();
+    PaintedFrames painted(pVideo);
+    std::atomic<int> nDecoded = 0; // frames the decoder handed over, for comparison
+    QObject::connect(pPlayer->GetVideoSink(), &QVideoSink::videoFrameChanged, pPlayer->GetVideoSink(),
+                     [&nDecoded](const QVideoFrame& frame) { nDecoded += frame.isValid() ? 1 : 0; },
+                     Qt::DirectConnection);
+    const qint64 nStartPosition = pPlayer->GetPlayer().position();
+    const double dCpuStart = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    pPlayer->GetVideoWindow()->installEventFilter(&painted);
+    QTest::qWait(nSeconds * 1000);
+    const int nFrames = painted.m_nFrames;
+    const int nHandedOver = nDecoded;
+    const double dPlayed = double(pPlayer->GetPlayer().position() - nStartPosition) / 1000.0;
+    const double dWall = double(clock.elapsed()) / 1000.0;
+    const double dCpu = CpuSeconds() - dCpuStart;
+    std::printf("file %s, video window %dx%d, still playing: %s, %.1f s of the clip played\n",
+                qPrintable(pScan->m_lstFiles.GetAt(0)), pVideo->width(), pVideo->height(),
+                play.m_bPlaying ? "yes" : "no", dPlayed);
+    std::printf("%d frames in %.1f s: %.1f frames a second (the decoder handed over %d); CPU %.2f s: %.0f %% of a "
+                "core\n",
+                nFrames, dWall, double(nFrames) / dWall, nHandedOver, dCpu, 100.0 * dCpu / dWall);
+    return 0;
+}
