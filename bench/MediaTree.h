@@ -1,7 +1,7 @@
 #pragma once
 // A generated folder tree for the search benchmarks: nTop x 10 x 20 folders of 100 files each,
-// about 200,000 entries for nTop = 10. As in a home folder, videos are few (1 in 100 names, of
-// the four kinds in turn, some of them empty), beside names that only look like one.
+// about 200,000 entries for nTop = 10. As in a home folder, videos are few (nVideos in 100 names,
+// of the four kinds in turn, some of them empty), beside names that only look like one.
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -14,7 +14,8 @@
 
 class MediaTree {
 public:
-    explicit MediaTree(int nTop)
+    explicit MediaTree(int nTop, int nVideos = 1)
+        : m_nVideoEvery(100 / nVideos)
     {
         const std::string strRoot = Root();
         for (int a = 0; a < nTop; ++a) {
@@ -39,12 +40,12 @@ public:
     long Entries() const { return m_nEntries; }
 
 private:
-    static const char* Extension(int nFile, int nFolder)
+    const char* Extension(int nFile, int nFolder) const
     {
         static constexpr std::array<const char*, 4> kVideos{".avi", ".MPG", ".wmv", ".mpeg"};
         static constexpr std::array<const char*, 6> kOthers{".txt", ".jpg", ".png", ".doc", ".mpeg4", ".mpg.txt"};
-        if (nFile == 3)
-            return kVideos[static_cast<size_t>(nFolder) % kVideos.size()];
+        if (nFile % m_nVideoEvery == 3)
+            return kVideos[static_cast<size_t>(nFolder + nFile / m_nVideoEvery) % kVideos.size()];
         return kOthers[static_cast<size_t>(nFile) % kOthers.size()];
     }
     void MakeFolder(const std::string& strPath)
@@ -63,6 +64,7 @@ private:
         ++m_nEntries;
     }
 
+    int m_nVideoEvery;
     QTemporaryDir m_dir;
     long m_nEntries = 0;
 };

@@ -1,11 +1,14 @@
-// The media search's folder scan over a generated tree of about 200,000 entries, against GNU find
-// with the same rules on the same tree: what each lists, entries per second, the ratio, and the
-// scan's resident memory.
+// The media search's folder scan over generated trees of about 200,000 entries, one where 1 name
+// in 100 is a video and one where 5 are, against GNU find and fd (on one thread) with the same
+// rules on the same tree: what each lists, the wall time of each as a whole process (in turns,
+// medians, all in the C locale), the ratios, and the scan's entries per second and resident memory.
 //
 //   bench_mediasearch --list ROOT   walks ROOT alone (no climb, no cap of 32) and prints every
 //                                   file the scan accepts, one per line, to hold against
 //                                   find ROOT -xdev \( -iname '*.mpg' -o -iname '*.mpeg'
 //                                     -o -iname '*.wmv' -o -iname '*.avi' \) -type f -size +0c
+//                                   and fdfind -j1 -u -i --one-file-system --type f --size +1b
+//                                     '\.(mpg|mpeg|wmv|avi)$' ROOT
 #include "bench/MediaTree.h"
 
 #include "platform/machine/FolderScan.h"
@@ -13,18 +16,25 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace {
 
-const char* const kFindExpression = "\\( -iname '*.mpg' -o -iname '*.mpeg' -o -iname '*.wmv' -o -iname '*.avi' \\) "
-                                    "-type f -size +0c";
+constexpr std::array<int, 2> kDensities{1, 5}; // videos in 100 names
+constexpr int kRounds = 21;
 
 class CountingSink : public platform::IFolderScanSink {
 public:
@@ -71,67 +81,156 @@ long Scan(const std::string& strRoot, std::vector<std::string>* pPaths = nullptr
     return sink.m_nFiles;
 }
 
-long Find(const std::string& strRoot, std::vector<std::string>* pPaths = nullptr)
+// The three contenders as commands, each printing its list to standard output.
+struct Contender {
+    const char* pszName;
+    std::vector<std::string> (*command)(const std::string& strRoot);
+};
+
+std::string Self()
 {
-    const std::string strCommand = "find '" + strRoot + "' -xdev " + kFindExpression;
-    FILE* pPipe = ::popen(strCommand.c_str(), "r");
-    if (!pPipe)
-        return -1;
-    long nFiles = 0;
-    std::string strLine;
-    char buffer[65536];
-    size_t nRead = 0;
-    while ((nRead = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0) {
-        for (size_t i = 0; i < nRead; ++i) {
-            if (buffer[i] != '\n') {
-                if (pPaths)
-                    strLine += buffer[i];
+    std::array<char, 4096> path{};
+    const ssize_t nLength = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return nLength > 0 ? std::string(path.data(), static_cast<size_t>(nLength)) : std::string();
+}
+
+const std::array<Contender, 3> kContenders{{
+    {"scan", [](const std::string& strRoot) { return std::vector<std::string>{Self(), "--list", strRoot}; }},
+    {"find",
+     [](const std::string& strRoot) {
+         return std::vector<std::string>{"find", strRoot, "-xdev", "(", "-iname", "*.mpg", "-o", "-iname", "*.mpeg",
+                                         "-o", "-iname", "*.wmv", "-o", "-iname", "*.avi", ")", "-type", "f",
+                                         "-size", "+0c"};
+     }},
+    {"fd -j1",
+     [](const std::string& strRoot) {
+         return std::vector<std::string>{"fdfind", "-j1", "-u", "-i", "--one-file-system", "--type", "f", "--size",
+                                         "+1b", "\\.(mpg|mpeg|wmv|avi)$", strRoot};
+     }},
+}};
+
+// The environment for the contenders: the C locale, in which find matches names fastest.
+std::vector<char*> Environment()
+{
+    static std::string strLocale = "LC_ALL=C";
+    std::vector<char*> environment;
+    for (char** ppEntry = environ; *ppEntry; ++ppEntry) {
+        if (std::strncmp(*ppEntry, "LC_ALL=", 7) != 0)
+            environment.push_back(*ppEntry);
+    }
+    environment.push_back(strLocale.data());
+    environment.push_back(nullptr);
+    return environment;
+}
+
+// Runs the command with its output to the file descriptor fdOut, and its messages to fdErr
+// unless that is negative; the wall time in seconds, or a negative number when it cannot be started
+// or fails.
+double Run(const std::vector<std::string>& command, int fdOut, int fdErr = -1)
+{
+    std::vector<char*> argv;
+    for (const std::string& strArgument : command)
+        argv.push_back(const_cast<char*>(strArgument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fdOut, STDOUT_FILENO);
+    if (fdErr >= 0)
+        posix_spawn_file_actions_adddup2(&actions, fdErr, STDERR_FILENO);
+    static const std::vector<char*> environment = Environment();
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const bool bStarted = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.data()) == 0;
+    int nStatus = 0;
+    const bool bDone = bStarted && ::waitpid(pid, &nStatus, 0) == pid;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    return bDone && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0 ? elapsed.count() : -1.0;
+}
+
+// What the command lists, sorted.
+std::vector<std::string> Listed(const std::vector<std::string>& command)
+{
+    std::FILE* pFile = std::tmpfile();
+    std::vector<std::string> paths;
+    if (!pFile || Run(command, ::fileno(pFile)) < 0) {
+        paths.push_back("(failed)");
+    } else {
+        std::rewind(pFile);
+        std::string strLine;
+        for (int c = 0; (c = std::fgetc(pFile)) != EOF;) {
+            if (c != '\n') {
+                strLine += static_cast<char>(c);
                 continue;
             }
-            ++nFiles;
-            if (pPaths)
-                pPaths->push_back(std::move(strLine));
+            paths.push_back(std::move(strLine));
             strLine.clear();
         }
     }
-    ::pclose(pPipe);
-    return nFiles;
+    if (pFile)
+        std::fclose(pFile);
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
-MediaTree& Tree()
+double Median(std::vector<double> values)
 {
-    static MediaTree tree(10);
-    return tree;
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-double g_dScanSeconds = 0.0;
-double g_dFindSeconds = 0.0;
-
-template <typename Walk>
-void Measure(benchmark::State& state, Walk walk, double& dBest)
+MediaTree& Tree(int nVideos)
 {
-    const std::string strRoot = Tree().Root();
-    dBest = 1e9;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(walk(strRoot, nullptr));
-        dBest = std::min(dBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    static std::map<int, MediaTree> trees;
+    return trees.try_emplace(nVideos, 10, nVideos).first->second;
+}
+
+// Checks that all three list the same files, then times them in turns. False when a list differs
+// or a run fails.
+bool Compare(int nVideos)
+{
+    const std::string strRoot = Tree(nVideos).Root();
+    std::printf("tree: %ld entries, %d in 100 names videos, in %s\n", Tree(nVideos).Entries(), nVideos,
+                strRoot.c_str());
+    std::vector<std::string> scanned;
+    Scan(strRoot, &scanned);
+    std::sort(scanned.begin(), scanned.end());
+    bool bSame = true;
+    for (const Contender& contender : kContenders) {
+        std::fflush(stdout); // before the scan's own line on its memory
+        const std::vector<std::string> listed = Listed(contender.command(strRoot));
+        bSame = bSame && listed == scanned;
+        std::printf("  files listed by %-7s %zu, %s\n", contender.pszName, listed.size(),
+                    listed == scanned ? "the same as the scan in this process" : "DIFFERENT");
     }
-    state.counters["entries/s"] =
-        benchmark::Counter(static_cast<double>(Tree().Entries()), benchmark::Counter::kIsIterationInvariantRate);
+    const int fdNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::array<std::vector<double>, kContenders.size()> times;
+    for (int nRound = 0; nRound <= kRounds; ++nRound) {
+        for (size_t i = 0; i < kContenders.size(); ++i) {
+            const double dSeconds = Run(kContenders[i].command(strRoot), fdNull, fdNull);
+            bSame = bSame && dSeconds >= 0.0;
+            if (nRound > 0) // the first round only fills the caches
+                times[i].push_back(dSeconds);
+        }
+    }
+    ::close(fdNull);
+    const double dScan = Median(times[0]);
+    std::printf("  whole processes, medians of %d rounds in turns: scan %.1f ms, find %.1f ms, fd -j1 %.1f ms\n",
+                kRounds, dScan * 1e3, Median(times[1]) * 1e3, Median(times[2]) * 1e3);
+    std::printf("  scan %.2fx as fast as find; scan's wall time %.2fx that of fd -j1\n", Median(times[1]) / dScan,
+                dScan / Median(times[2]));
+    return bSame;
 }
 
 void BM_FolderScan(benchmark::State& state)
 {
-    Measure(state, Scan, g_dScanSeconds);
+    const MediaTree& tree = Tree(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scan(tree.Root()));
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(tree.Entries()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FolderScan)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_FindXdev(benchmark::State& state)
-{
-    Measure(state, Find, g_dFindSeconds);
-}
-BENCHMARK(BM_FindXdev)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FolderScan)->ArgName("videos_in_100")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int ListMode(const char* pszRoot)
 {
@@ -153,19 +252,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--list") == 0)
         return ListMode(argv[2]);
     benchmark::Initialize(&argc, argv);
-    std::printf("tree: %ld entries in %s\n", Tree().Entries(), Tree().Root().c_str());
-    std::vector<std::string> scanned;
-    std::vector<std::string> found;
-    Scan(Tree().Root(), &scanned);
-    Find(Tree().Root(), &found);
-    std::sort(scanned.begin(), scanned.end());
-    std::sort(found.begin(), found.end());
-    std::printf("files listed: scan %zu, find %zu, %s\n", scanned.size(), found.size(),
-                scanned == found ? "the same" : "DIFFERENT");
+    bool bSame = true;
+    for (const int nVideos : kDensities)
+        bSame = Compare(nVideos) && bSame;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_dScanSeconds > 0.0 && g_dFindSeconds > 0.0)
-        std::printf("best of each: scan %.1f ms, find %.1f ms, scan %.2fx as fast as find\n", g_dScanSeconds * 1e3,
-                    g_dFindSeconds * 1e3, g_dFindSeconds / g_dScanSeconds);
-    return scanned == found ? 0 : 1;
+    return bSame ? 0 : 1;
 }
