@@ -118,6 +118,7 @@ enum class Extra {
     None,
     StopRequested,   // the page asked the worker to stop before it ran
     NoPermissions,   // the search may not pass folders that deny it
+    OtherOwners,     // files of another owner, which only root can make
     ForeignLink,     // a link leads to a video on another file system
     ManyFiles,       // 40 videos in one folder
     BeyondPathMax,   // a chain of long names past PATH_MAX
@@ -202,6 +203,12 @@ private slots:
         QTest::newRow("an unreadable folder is skipped, the rest searched")
             << Lines{"x " + kDocs + "/locked", "f " + kDocs + "/open.avi"} << kDocs << Extra::NoPermissions
             << Lines{kDocs + "/open.avi"} << true;
+        QTest::newRow("a video nobody may read is not listed")
+            << Lines{"u " + kDocs + "/locked.avi", "f " + kDocs + "/open.avi"} << kDocs << Extra::NoPermissions
+            << Lines{kDocs + "/open.avi"} << true;
+        QTest::newRow("access lists: the user's own entry decides, not the mode")
+            << Lines{"a " + kDocs + "/granted.avi r", "a " + kDocs + "/denied.avi -"} << kDocs << Extra::OtherOwners
+            << Lines{kDocs + "/granted.avi"} << true;
         QTest::newRow("links to the kernel's trees and other file systems are not entered")
             << Lines{"l " + kDocs + "/proc /proc", "l " + kDocs + "/dev /dev", "f " + kDocs + "/v.avi"} << kDocs
             << Extra::ForeignLink << Lines{kDocs + "/v.avi"} << true;
@@ -236,6 +243,8 @@ private slots:
         QFETCH(Extra, extra);
         QFETCH(Lines, expected);
         QFETCH(bool, ordered);
+        if (extra == Extra::OtherOwners && ::geteuid() != 0)
+            QSKIP("files of another owner can only be made as root");
         TempTree made;
         QVERIFY(made.IsValid());
         QVERIFY(made.Make(tree));

@@ -198,17 +198,15 @@ unsigned char CFolderScan::Resolve(unsigned char nType, const std::string& strPa
     return S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
 }
 
-// Opened without blocking and without becoming a terminal, and measured only once it is known
-// to be a regular file: whatever replaced the entry since it was listed is never read or waited on.
+// Nothing is opened: the mode says whether it is a regular file and how long, and the access
+// check asks the kernel, with this thread's effective rights (so capabilities count, as for an
+// open) and the file's access list, whether an open for reading would be allowed. A FIFO or a
+// device is therefore never waited on, and no other process sees an open it did not expect.
 bool CFolderScan::IsNonEmptyRegularFile(const std::string& strPath)
 {
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     struct stat st {};
-    const bool bListed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    ::close(fd);
-    return bListed;
+    return ::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+        && ::faccessat(AT_FDCWD, strPath.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 } // namespace platform

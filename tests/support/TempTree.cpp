@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -51,6 +52,35 @@ bool MakeSocket(const std::string& strPath)
     return bBound;
 }
 
+// A file of another owner with an access list that gives the calling user bReadable's right,
+// and the owner's group and everybody else the opposite.
+bool MakeListedFile(const std::string& strPath, bool bReadable)
+{
+    constexpr uint16_t kRead = 4;
+    constexpr uint32_t kAnyone = 0xFFFFFFFF;
+    constexpr uid_t kOtherOwner = 65534;
+    struct Entry {
+        uint16_t nTag;
+        uint16_t nPerm;
+        uint32_t nId;
+    };
+    struct AccessList {
+        uint32_t nVersion;
+        Entry entries[5];
+    };
+    const uint16_t nUser = bReadable ? kRead : 0;
+    const uint16_t nOthers = bReadable ? 0 : kRead;
+    // In the kernel's order: owner, named user, owning group, mask, others.
+    const AccessList list{2,
+                          {{0x01, 6, kAnyone},
+                           {0x02, nUser, static_cast<uint32_t>(::geteuid())},
+                           {0x04, nOthers, kAnyone},
+                           {0x10, kRead, kAnyone},
+                           {0x20, nOthers, kAnyone}}};
+    return MakeFile(strPath, 1) && ::chown(strPath.c_str(), kOtherOwner, kOtherOwner) == 0
+        && ::setxattr(strPath.c_str(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
+}
+
 bool MakeEntry(const QByteArray& kind, const std::string& strPath, const QByteArray& argument)
 {
     if (!MakeParents(strPath))
@@ -69,6 +99,10 @@ bool MakeEntry(const QByteArray& kind, const std::string& strPath, const QByteAr
         return ::mknod(strPath.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     if (kind == "x")
         return ::mkdir(strPath.c_str(), 0) == 0;
+    if (kind == "u")
+        return MakeFile(strPath, 1) && ::chmod(strPath.c_str(), 0) == 0;
+    if (kind == "a")
+        return MakeListedFile(strPath, argument == "r");
     return false;
 }
 

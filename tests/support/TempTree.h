@@ -5,6 +5,9 @@
 //   "l PATH TARGET"   a symbolic link
 //   "p PATH"          a FIFO        "s PATH"  a socket        "c PATH"  a character device (null)
 //   "x PATH"          a folder nobody may read or enter
+//   "u PATH"          a one-byte file nobody may read (mode 000)
+//   "a PATH r|-"      a one-byte file of another owner (root only), whose access list lets the
+//                     calling user read it (r) or not (-), and everybody else the opposite
 // Paths are relative to the tree's root and may hold any bytes but '/' and ' '.
 #include <QByteArray>
 #include <QList>
