@@ -1,9 +1,11 @@
 #include "app/DesktopSession.h"
 
 #include "platform/player/MediaFramework.h"
+#include "platform/win/ClipboardKeeper.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QList>
 
 #include <xcb/xcb.h>
@@ -155,6 +157,19 @@ bool CDesktopSession::CanReach(const QByteArray& platformName)
     if (platformName.startsWith("wayland"))
         return CanReachWayland();
     return true; // offscreen, VNC, a framebuffer: nothing of the session's to reach
+}
+
+void CDesktopSession::LeaveDisplayToQt()
+{
+    // The player's search for a hardware decoder would open the X display once more for VDPAU,
+    // whose library reports a missing driver on stderr by itself, which no setting silences. The
+    // other decoders (VA-API through its render node, CUDA) need no display; the clipboard keeper,
+    // the one program started from here, is handed it.
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() || QGuiApplication::platformName() != u"xcb")
+        return;
+    platform::CClipboardKeeper::SetDisplay(display);
+    qunsetenv("DISPLAY");
 }
 
 bool CDesktopSession::Prepare()

@@ -12,6 +12,8 @@ public:
     static bool CanReachDisplay();
     // Both steps; false, after saying why on stderr, when the program cannot start.
     static bool Prepare();
+    // Once Qt has connected to the X display, nothing else of the program's opens it again.
+    static void LeaveDisplayToQt();
 
     static const char* const kNoDisplayMessage;
 

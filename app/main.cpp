@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
         return 1;
     platform::SelectMediaBackend();
     QApplication app(argc, argv);
+    CDesktopSession::LeaveDisplayToQt();
     res::RegisterResources();
     platform::CMediaPlayerControl::Register();
     CWizardApp theApp;

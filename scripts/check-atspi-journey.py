@@ -13,6 +13,7 @@ card without link, mains power, no battery) and video files in the home folder.
 import ctypes
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -242,6 +243,36 @@ def scan(app, x11, wanted):
     say(f"{channels()} channels found; phase at {phase.get_current_value()}")
 
 
+def after_another_copy():
+    """The program's clipboard keeper is the one process allowed to outlive it, until another
+    program copies: then it must end. What is left after such a copy (xclip itself aside)."""
+    kept = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, check=False).stdout
+    if b"EVU:" not in kept:
+        raise SystemExit(f"FAIL: after the end the clipboard holds {kept!r}, not the report")
+    say(f"the clipboard keeper holds the report ({len(kept)} bytes); another program copies")
+    subprocess.run(["xclip", "-selection", "clipboard"], input=b"eine andere Kopie", check=True)
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline and any("--keep-clipboard" in p for p in leftover_processes()):
+        time.sleep(0.1)
+        reap_orphans()
+    left = []
+    for process in leftover_processes():
+        if process.split(" ", 2)[1].endswith("xclip"):
+            os.kill(int(process.split(":")[0]), signal.SIGTERM)
+        else:
+            left.append(process)
+    return left
+
+
+def reap_orphans():
+    """Orphans that have ended come to this process, as it is a subreaper, and wait to be reaped."""
+    try:
+        while os.waitpid(-1, os.WNOHANG)[0] > 0:
+            pass
+    except ChildProcessError:
+        pass
+
+
 def leftover_processes():
     """Processes that the program left: orphans come to this process, as it is a subreaper."""
     mine = os.getpid()
@@ -345,6 +376,8 @@ def main():
     printed = output.read().decode("utf-8", "replace")
     time.sleep(1)
     left = leftover_processes()
+    if left and all("--keep-clipboard" in process for process in left):
+        left = after_another_copy()
     say(f"exit status {status}; printed {len(printed)} characters; processes left: {left}")
     if printed:
         print(printed)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,6 +37,12 @@ constexpr qsizetype kMaxPacked = 16 * 1024 * 1024;
 // As long as Qt waits for a clipboard manager; the keeper is on the clipboard well within it.
 constexpr int kHandOverMs = 5000;
 constexpr char kReady = 'K';
+
+QByteArray& KeepersDisplay()
+{
+    static QByteArray display;
+    return display;
+}
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -164,9 +171,16 @@ pid_t SpawnKeeper(int fdInput, int fdReady)
 
     const QByteArray name = QCoreApplication::arguments().value(0).toLocal8Bit();
     char* argv[] = {const_cast<char*>(name.constData()), const_cast<char*>(kKeeperOption), nullptr};
+    std::vector<char*> environment;
+    for (char** ppEntry = environ; *ppEntry; ++ppEntry)
+        environment.push_back(*ppEntry);
+    QByteArray display = "DISPLAY=" + KeepersDisplay();
+    if (!KeepersDisplay().isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
+        environment.push_back(display.data());
+    environment.push_back(nullptr);
     pid_t pid = -1;
     // The running program's own file, even when it has been replaced on disk meanwhile.
-    if (posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ) != 0)
+    if (posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environment.data()) != 0)
         pid = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -204,6 +218,11 @@ void StartKeeper(const QByteArray& packed)
 }
 
 } // namespace
+
+void CClipboardKeeper::SetDisplay(const QByteArray& display)
+{
+    KeepersDisplay() = display;
+}
 
 bool CClipboardKeeper::IsKeeperCommandLine(int argc, char* argv[])
 {

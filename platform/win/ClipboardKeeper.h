@@ -23,6 +23,8 @@ public:
     // As the program's event loop ends: starts the keeper where it is needed and can own the
     // clipboard, and waits until it does.
     static void KeepAfterExit();
+    // The X display the keeper is to use, where the program's own environment no longer names it.
+    static void SetDisplay(const QByteArray& display);
 
     // Every format of the data with its bytes, for the keeper, and the window that offers them now.
     static QByteArray Pack(quint32 nOwner, const QMimeData& data);
