@@ -2,6 +2,8 @@
 BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings as errors: CI sets ZF_WERROR=ON; a developer's own build may leave it off.
+ZF_WERROR   ?= OFF
 
 .PHONY: deps configure build run test test-sanitize test-tsan bench package clean
 
@@ -9,7 +11,7 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZF_WERROR=$(ZF_WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

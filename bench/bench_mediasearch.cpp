@@ -11,6 +11,7 @@
 //                                     '\.(mpg|mpeg|wmv|avi)$' ROOT
 #include "bench/MediaTree.h"
 
+#include "pages/scan/ScanPage.h"
 #include "platform/machine/FolderScan.h"
 
 #include <benchmark/benchmark.h>
@@ -36,9 +37,17 @@ namespace {
 constexpr std::array<int, 2> kDensities{1, 5}; // videos in 100 names
 constexpr int kRounds = 21;
 
-class CountingSink : public platform::IFolderScanSink {
+// The search's rule for files; every folder is entered.
+platform::IFolderVisitor::Action VideosOnly(const std::string& strPath, platform::IFolderVisitor::Kind kind)
+{
+    return kind != platform::IFolderVisitor::Kind::File || CScanPage::IsVideoPath(strPath)
+        ? platform::IFolderVisitor::Action::Continue
+        : platform::IFolderVisitor::Action::Prune;
+}
+
+class CountingSink : public platform::IFolderVisitor {
 public:
-    bool KeepScanning() override { return true; }
+    Action Visit(const std::string& strPath, Kind kind) override { return VideosOnly(strPath, kind); }
     void OnFile(const std::string& strPath) override
     {
         ++m_nFiles;
@@ -50,9 +59,9 @@ public:
     std::vector<std::string>* m_pPaths = nullptr;
 };
 
-class PrintingSink : public platform::IFolderScanSink {
+class PrintingSink : public platform::IFolderVisitor {
 public:
-    bool KeepScanning() override { return true; }
+    Action Visit(const std::string& strPath, Kind kind) override { return VideosOnly(strPath, kind); }
     void OnFile(const std::string& strPath) override
     {
         std::fwrite(strPath.data(), 1, strPath.size(), stdout);
@@ -73,10 +82,9 @@ long StatusKiB(const char* pszField)
 
 long Scan(const std::string& strRoot, std::vector<std::string>* pPaths = nullptr)
 {
-    const std::vector<std::string> noSkips;
     CountingSink sink;
     sink.m_pPaths = pPaths;
-    platform::CFolderScan scan(strRoot, noSkips, sink);
+    platform::CFolderScan scan(strRoot, sink);
     scan.ScanFolder(strRoot);
     return sink.m_nFiles;
 }
@@ -235,9 +243,8 @@ BENCHMARK(BM_FolderScan)->ArgName("videos_in_100")->Arg(1)->Arg(5)->Unit(benchma
 int ListMode(const char* pszRoot)
 {
     const long nStart = StatusKiB("VmRSS:");
-    const std::vector<std::string> noSkips;
     PrintingSink sink;
-    platform::CFolderScan scan(pszRoot, noSkips, sink);
+    platform::CFolderScan scan(pszRoot, sink);
     scan.ScanFolder(pszRoot);
     std::fflush(stdout);
     std::fprintf(stderr, "resident memory: %ld KiB at start, %ld KiB at most, %ld KiB beyond the start\n", nStart,

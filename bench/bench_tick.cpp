@@ -3,6 +3,7 @@
 #include "bench/MediaTree.h"
 
 #include "pages/scan/FreqScanner.h"
+#include "pages/scan/ScanPage.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/machine/WorkerThread.h"
 #include "platform/win/Wnd.h"
@@ -73,7 +74,7 @@ private:
 };
 
 // The search's walk, over and over until stopped, as the page's worker runs it.
-class Search : public platform::IFolderScanSink {
+class Search : public platform::IFolderVisitor {
 public:
     explicit Search(const std::string& strRoot)
         : m_strRoot(strRoot)
@@ -91,15 +92,19 @@ private:
     static unsigned ThreadProc(void* pParam)
     {
         auto* pSearch = static_cast<Search*>(pParam);
-        const std::vector<std::string> noSkips;
-        while (pSearch->m_pThread->WaitWhilePaused()) {
-            platform::CFolderScan scan(pSearch->m_strRoot, noSkips, *pSearch);
+            while (pSearch->m_pThread->WaitWhilePaused()) {
+            platform::CFolderScan scan(pSearch->m_strRoot, *pSearch);
             scan.ScanFolder(pSearch->m_strRoot);
             ++pSearch->m_nWalks;
         }
         return 0;
     }
-    bool KeepScanning() override { return m_pThread->WaitWhilePaused(); }
+    Action Visit(const std::string& strPath, Kind kind) override
+    {
+        if (!m_pThread->WaitWhilePaused())
+            return Action::Stop;
+        return kind != Kind::File || CScanPage::IsVideoPath(strPath) ? Action::Continue : Action::Prune;
+    }
     void OnFile(const std::string&) override {}
 
     std::string m_strRoot;

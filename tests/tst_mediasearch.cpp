@@ -8,6 +8,7 @@
 #include "platform/testing/FakeShellFolders.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include <dirent.h>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 
@@ -91,14 +93,17 @@ private:
     rlimit m_saved {};
 };
 
-// A sink for the folder scan alone, with a hook that runs when a file is met.
-class RecordingSink : public platform::IFolderScanSink {
+// A visitor for the folder scan alone that lets every entry through (or prunes those named in
+// m_pruned), with a hook that runs when a file is met.
+class RecordingSink : public platform::IFolderVisitor {
 public:
-    bool KeepScanning() override
+    Action Visit(const std::string& strPath, Kind) override
     {
         ++m_nAsked;
         m_nAskedAfterStop += m_bStop ? 1 : 0;
-        return !m_bStop;
+        if (m_bStop)
+            return Action::Stop;
+        return m_pruned.contains(QByteArray::fromStdString(strPath)) ? Action::Prune : Action::Continue;
     }
     void OnFile(const std::string& strPath) override
     {
@@ -111,6 +116,7 @@ public:
     int m_nAsked = 0;
     int m_nAskedAfterStop = 0;
     bool m_bStop = false;
+    QSet<QByteArray> m_pruned;
     std::function<void(const std::string&)> m_onFile;
 };
 
@@ -285,15 +291,50 @@ private slots:
         QCOMPARE(CScanPage::SearchThreadProc(nullptr), ~0u);
     }
 
+    // The walk applies no rule of names: the visitor's answers alone decide, within what the walk
+    // itself allows (a regular, non-empty file; a folder reached by a link counts as a folder).
+    void visitorDecides_data()
+    {
+        QTest::addColumn<Lines>("tree");
+        QTest::addColumn<Lines>("pruned");
+        QTest::addColumn<Lines>("expected");
+        QTest::newRow("every file let through, whatever its name")
+            << Lines{"f a.txt", "f b/c.avi", "f b/d"} << Lines{} << Lines{"a.txt", "b/c.avi", "b/d"};
+        QTest::newRow("a pruned folder is not entered")
+            << Lines{"f keep/1.txt", "f drop/2.txt", "f drop/deep/3.txt"} << Lines{"drop"} << Lines{"keep/1.txt"};
+        QTest::newRow("a pruned file is not reported") << Lines{"f 1.txt", "f 2.txt"} << Lines{"2.txt"} << Lines{"1.txt"};
+        QTest::newRow("a link to a folder is a folder")
+            << Lines{"f real/1.txt", "l link real"} << Lines{"real"} << Lines{"link/1.txt"};
+        QTest::newRow("a pipe and an empty file are never reported")
+            << Lines{"p fifo", "f empty 0", "f full.txt"} << Lines{} << Lines{"full.txt"};
+    }
+    void visitorDecides()
+    {
+        QFETCH(Lines, tree);
+        QFETCH(Lines, pruned);
+        QFETCH(Lines, expected);
+        TempTree made;
+        QVERIFY(made.Make(tree));
+        RecordingSink sink;
+        for (const QByteArray& name : pruned)
+            sink.m_pruned.insert(QByteArray::fromStdString(made.Path(name)));
+        platform::CFolderScan scan(made.Root(), sink);
+        scan.ScanFolder(made.Root());
+        Lines found;
+        for (const QByteArray& path : sink.m_files)
+            found << path.mid(static_cast<qsizetype>(made.Root().size()) + 1);
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, expected);
+    }
+
     // The scan examines nothing after the stop, but finishes the entry in hand.
     void stopDuringScan()
     {
         TempTree made;
         QVERIFY(made.Make({"f a/1.avi", "f a/2.avi", "f a/3.avi", "f b/4.avi", "f 5.avi"}));
-        const std::vector<std::string> noSkips;
         RecordingSink sink;
         sink.m_onFile = [&](const std::string&) { sink.m_bStop = true; };
-        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        platform::CFolderScan scan(made.Root(), sink);
         scan.ScanFolder(made.Root());
         QCOMPARE(sink.m_files.size(), 1);
         QCOMPARE(sink.m_nAskedAfterStop, 1); // every level ends at its next test
@@ -304,7 +345,6 @@ private slots:
     {
         TempTree made;
         QVERIFY(made.Make({"f A/v.avi", "f B/v.avi", "f C/v.avi", "f D/v.avi", "f E/v.avi"}));
-        const std::vector<std::string> noSkips;
         RecordingSink sink;
         QByteArray kept;
         sink.m_onFile = [&](const std::string& strPath) {
@@ -316,7 +356,7 @@ private slots:
                     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QString::fromStdString(made.Path(pszName))});
             }
         };
-        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        platform::CFolderScan scan(made.Root(), sink);
         scan.ScanFolder(made.Root());
         QCOMPARE(sink.m_files, QList<QByteArray>{QByteArray::fromStdString(made.Path(kept + "/v.avi"))});
         QVERIFY(sink.m_nAsked >= 6); // all five folders and the file were looked at
@@ -342,9 +382,8 @@ private slots:
         QFETCH(bool, bMayOpen);
         TempTree made;
         QVERIFY(made.Make({"d a/b"}));
-        const std::vector<std::string> noSkips;
         RecordingSink sink;
-        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        platform::CFolderScan scan(made.Root(), sink);
         struct statx examined {};
         QCOMPARE(::statx(AT_FDCWD, made.Path("a/b").c_str(), AT_NO_AUTOMOUNT | AT_SYMLINK_NOFOLLOW,
                          STATX_TYPE | STATX_INO, &examined), 0);
@@ -376,9 +415,8 @@ private slots:
         const int nOwn = ::inotify_add_watch(fdWatch, made.Path("docs/own").c_str(), IN_OPEN);
         QVERIFY(nForeign >= 0 && nOwn >= 0);
 
-        const std::vector<std::string> noSkips;
         RecordingSink sink;
-        platform::CFolderScan scan(made.Root(), noSkips, sink);
+        platform::CFolderScan scan(made.Root(), sink);
         scan.ScanFolder(made.Path("docs"));
 
         std::map<int, int> opens;

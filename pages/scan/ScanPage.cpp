@@ -10,6 +10,8 @@
 #include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -19,6 +21,7 @@ constexpr platform::UINT kSamplePeriod = 10; // ms
 constexpr int kSliderMax = 200;
 constexpr int kSliderStart = 100;
 constexpr int kMaxFiles = 32;
+constexpr std::array<const char*, 4> kVideoPatterns{"*.mpg", "*.mpeg", "*.wmv", "*.avi"};
 constexpr int kRunForChannel = 50; // more samples than this in a row count a channel
 
 constexpr double kNoise = 1.0 / 1120.0;
@@ -241,7 +244,7 @@ unsigned CScanPage::SearchMediaFiles()
         m_lstSkipFolders.push_back(strFolder);
     if (FindStartFolder(strFolder)) {
         const std::string strRoot = platform::GetRootFolder();
-        platform::CFolderScan scan(strRoot, m_lstSkipFolders, *this);
+        platform::CFolderScan scan(strRoot, *this);
         scan.AllowFileSystemOf(strFolder);
         // The climb ends at the root, or where ".." no longer leads anywhere else.
         for (;;) {
@@ -257,10 +260,28 @@ unsigned CScanPage::SearchMediaFiles()
     return 0;
 }
 
-// The worker's safe point between entries: it holds no lock of the list and no descriptor here.
-bool CScanPage::KeepScanning()
+bool CScanPage::IsVideoPath(const std::string& strPath)
 {
-    return (!m_pSearchThread || m_pSearchThread->WaitWhilePaused()) && m_nSearchState == kRunning;
+    return std::any_of(kVideoPatterns.begin(), kVideoPatterns.end(),
+                       [&](const char* pszPattern) { return platform::PathMatchSpecA(strPath, pszPattern); });
+}
+
+// The worker's safe point between entries: it holds no lock of the list and no descriptor here.
+// The list holds names it can show, so a path that is not valid UTF-8 is passed by.
+platform::IFolderVisitor::Action CScanPage::Visit(const std::string& strPath, Kind kind)
+{
+    if ((m_pSearchThread && !m_pSearchThread->WaitWhilePaused()) || m_nSearchState != kRunning)
+        return Action::Stop;
+    if (kind == Kind::Folder)
+        return IsSkipped(strPath) ? Action::Prune : Action::Continue;
+    if (kind == Kind::File)
+        return IsVideoPath(strPath) && platform::IsValidUtf8(strPath) ? Action::Continue : Action::Prune;
+    return Action::Continue;
+}
+
+bool CScanPage::IsSkipped(const std::string& strFolder) const
+{
+    return std::find(m_lstSkipFolders.begin(), m_lstSkipFolders.end(), strFolder) != m_lstSkipFolders.end();
 }
 
 void CScanPage::OnFile(const std::string& strPath)

@@ -6,7 +6,7 @@
 // reception test.
 #include "pages/scan/FileList.h"
 #include "pages/scan/FreqScanner.h"
-#include "platform/machine/FolderScanSink.h"
+#include "platform/machine/FolderVisitor.h"
 #include "platform/machine/WorkerThread.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/SliderCtrl.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class CScanPage : public platform::CPropertyPage, private platform::IFolderScanSink {
+class CScanPage : public platform::CPropertyPage, private platform::IFolderVisitor {
     Q_OBJECT
 public:
     CScanPage();
@@ -29,6 +29,8 @@ public:
     static unsigned SearchThreadProc(void* pParam);
     // The worker's body: the skip list, the climb from the documents folder to the root; always 0.
     unsigned SearchMediaFiles();
+    // Whether a path names a video file: the four patterns, in this order, on the whole path.
+    static bool IsVideoPath(const std::string& strPath);
     // One step of the simulator.
     void SimulateTick();
 
@@ -63,7 +65,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool KeepScanning() override;
+    Action Visit(const std::string& strPath, Kind kind) override;
+    bool IsSkipped(const std::string& strFolder) const;
     void OnFile(const std::string& strPath) override;
     void StepBurst();
     void CountInBandSample();

@@ -1,7 +1,5 @@
 #include "platform/machine/FolderScan.h"
 
-#include "platform/machine/PathHelpers.h"
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -18,7 +16,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kListingBuffer = 32768;
-constexpr std::array<const char*, 4> kVideoPatterns{"*.mpg", "*.mpeg", "*.wmv", "*.avi"};
 // Kernel and runtime trees: their files are not the user's, and reading some of them blocks.
 constexpr std::array<const char*, 4> kSystemFolders{"proc", "sys", "dev", "run"};
 
@@ -38,10 +35,8 @@ size_t CFolderScan::FolderIdHash::operator()(const FolderId& id) const noexcept
                                            ^ static_cast<unsigned long long>(id.dev));
 }
 
-CFolderScan::CFolderScan(const std::string& strRoot, const std::vector<std::string>& skipFolders,
-                         IFolderScanSink& sink)
-    : m_skipFolders(skipFolders)
-    , m_sink(sink)
+CFolderScan::CFolderScan(const std::string& strRoot, IFolderVisitor& visitor)
+    : m_visitor(visitor)
     , m_listing(kListingBuffer)
 {
     AllowFileSystemOf(strRoot);
@@ -62,12 +57,6 @@ void CFolderScan::AllowFileSystemOf(const std::string& strFolder)
         m_fileSystems.push_back(st.st_dev);
 }
 
-bool CFolderScan::IsVideoPath(const std::string& strPath)
-{
-    return std::any_of(kVideoPatterns.begin(), kVideoPatterns.end(),
-                       [&](const char* pszPattern) { return PathMatchSpecA(strPath, pszPattern); });
-}
-
 void CFolderScan::ScanFolder(const std::string& strFolder)
 {
     if (strFolder.size() >= PATH_MAX)
@@ -84,33 +73,27 @@ void CFolderScan::ScanFolder(const std::string& strFolder)
             --nDepth;
             continue;
         }
-        if (!m_sink.KeepScanning())
-            return;
         const unsigned char nType = static_cast<unsigned char>(pLevel->strEntries[pLevel->nNext]);
         const char* pszName = pLevel->strEntries.data() + pLevel->nNext + 1;
         const std::string_view strName(pszName);
         pLevel->nNext += strName.size() + 2;
         m_strPath.resize(pLevel->nPathLength);
         AppendName(m_strPath, strName);
-        if (m_strPath.size() >= PATH_MAX)
+        // Too long a path is passed by unseen; the visitor still gets its turn to stop the walk.
+        const IFolderVisitor::Kind kind
+            = m_strPath.size() >= PATH_MAX ? IFolderVisitor::Kind::Other : Resolve(nType, m_strPath);
+        const IFolderVisitor::Action action = m_visitor.Visit(m_strPath, kind);
+        if (action == IFolderVisitor::Action::Stop)
+            return;
+        if (action == IFolderVisitor::Action::Prune)
             continue;
-        // Names that cannot match a pattern need no stat unless they might be folders.
-        if (nType == DT_REG && !IsVideoPath(m_strPath))
-            continue;
-        const unsigned char nResolved = Resolve(nType, m_strPath);
-        if (nResolved == DT_DIR) {
-            if (!IsSkipped(m_strPath) && Enter(nDepth + 1))
+        if (kind == IFolderVisitor::Kind::Folder) {
+            if (Enter(nDepth + 1))
                 ++nDepth;
-        } else if (nResolved == DT_REG && IsVideoPath(m_strPath) && IsValidUtf8(m_strPath)
-                   && IsNonEmptyRegularFile(m_strPath)) {
-            m_sink.OnFile(m_strPath);
+        } else if (kind == IFolderVisitor::Kind::File && IsNonEmptyRegularFile(m_strPath)) {
+            m_visitor.OnFile(m_strPath);
         }
     }
-}
-
-bool CFolderScan::IsSkipped(const std::string& strFolder) const
-{
-    return std::find(m_skipFolders.begin(), m_skipFolders.end(), strFolder) != m_skipFolders.end();
 }
 
 bool CFolderScan::MayEnter(dev_t dev) const
@@ -183,19 +166,21 @@ CFolderScan::FolderId CFolderScan::IdOf(const struct statx& examined)
     return {makedev(examined.stx_dev_major, examined.stx_dev_minor), examined.stx_ino};
 }
 
-unsigned char CFolderScan::Resolve(unsigned char nType, const std::string& strPath)
+IFolderVisitor::Kind CFolderScan::Resolve(unsigned char nType, const std::string& strPath)
 {
-    if (nType == DT_DIR || nType == DT_REG)
-        return nType;
+    if (nType == DT_DIR)
+        return IFolderVisitor::Kind::Folder;
+    if (nType == DT_REG)
+        return IFolderVisitor::Kind::File;
     if (nType != DT_LNK && nType != DT_UNKNOWN)
-        return DT_UNKNOWN;
+        return IFolderVisitor::Kind::Other;
     // Links count as what they point to.
     struct stat st {};
     if (::stat(strPath.c_str(), &st) != 0)
-        return DT_UNKNOWN;
+        return IFolderVisitor::Kind::Other;
     if (S_ISDIR(st.st_mode))
-        return DT_DIR;
-    return S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        return IFolderVisitor::Kind::Folder;
+    return S_ISREG(st.st_mode) ? IFolderVisitor::Kind::File : IFolderVisitor::Kind::Other;
 }
 
 // Nothing is opened: the mode says whether it is a regular file and how long, and the access
