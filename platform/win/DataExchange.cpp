@@ -22,7 +22,7 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, bool bSaveAndValidate)
 
 QWidget* CDataExchange::PrepareCtrl(int nIDC)
 {
-    m_pLastControl = m_pDlgWnd->GetDlgItem(nIDC);
+    m_pLastControl = FindDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
     m_bEditLastControl = false;
     return m_pLastControl;
 }

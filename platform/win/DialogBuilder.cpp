@@ -351,6 +351,33 @@ QWidget* CDialogBuilder::CreateControl(const DialogTemplate& dlg, const DialogCo
     return new QWidget(pDialog);
 }
 
+// The widget classes CreateControl makes are the ones whose signals are connected here, so that no
+// other file depends on which class stands for a kind.
+bool ConnectNotification(QWidget* pControl, ControlNotification code, QObject* pContext, NotificationHandler handler)
+{
+    const auto noArgs = [handler] { handler(0, 0); };
+    switch (code) {
+    case ControlNotification::Clicked:
+        if (auto* pButton = qobject_cast<QPushButton*>(pControl))
+            return QObject::connect(pButton, &QPushButton::clicked, pContext, noArgs);
+        return false;
+    case ControlNotification::Changed:
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pControl))
+            return QObject::connect(pEdit, &QLineEdit::textChanged, pContext, noArgs);
+        return false;
+    case ControlNotification::SelChange:
+        if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
+            return QObject::connect(pCombo, &QComboBox::activated, pContext, noArgs);
+        return false;
+    case ControlNotification::HScroll:
+        if (auto* pTrackbar = qobject_cast<CTrackbarControl*>(pControl))
+            return QObject::connect(pTrackbar, &CTrackbarControl::HScroll, pContext,
+                                    [handler](UINT nSBCode, UINT nPos, QWidget*) { handler(nSBCode, nPos); });
+        return false;
+    }
+    return false;
+}
+
 void CDialogBuilder::NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets)
 {
     // One rule for every control: the name the template gives, else its own text, else the text of

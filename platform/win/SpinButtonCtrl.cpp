@@ -29,10 +29,10 @@ int CSpinButtonCtrl::GetPos() const
     return pControl ? pControl->GetPos() : 0;
 }
 
-void CSpinButtonCtrl::SetBuddy(QWidget* pBuddy)
+void CSpinButtonCtrl::SetBuddy(CWnd* pBuddy)
 {
     if (CUpDownControl* pControl = Control())
-        pControl->SetBuddy(qobject_cast<QLineEdit*>(pBuddy));
+        pControl->SetBuddy(pBuddy ? qobject_cast<QLineEdit*>(pBuddy->GetSafeHwnd()) : nullptr);
 }
 
 } // namespace platform
