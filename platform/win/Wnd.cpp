@@ -269,7 +269,10 @@ void CWnd::BindScroll(std::function<void(UINT nSBCode, UINT nPos, CWnd* pScrollB
         const int nID = platform::GetDlgCtrlID(pChild);
         if (nID != 0)
             ConnectNotification(pChild, ControlNotification::HScroll, this,
-                                [this, handler, nID](UINT nSBCode, UINT nPos) { handler(nSBCode, nPos, GetDlgItem(nID)); });
+                                [this, handler, nID](UINT nSBCode, UINT nPos) {
+                                    if (CWnd* pScrollBar = GetDlgItem(nID))
+                                        handler(nSBCode, nPos, pScrollBar);
+                                });
     }
 }
 
