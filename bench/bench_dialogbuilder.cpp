@@ -42,7 +42,7 @@ void BM_GetDlgItem(benchmark::State& state)
 {
     const FeedbackPage page;
     for (auto _ : state)
-        benchmark::DoNotOptimize(page.wnd.GetDlgItem(res::IDC_QUALITY));
+        benchmark::DoNotOptimize(page.wnd.GetDlgItem(res::IDC_QUALITY)->GetSafeHwnd());
 }
 
 void BM_SearchAllDescendants(benchmark::State& state)

@@ -4,8 +4,6 @@
 #include "pages/scan/ScanPage.h"
 #include "platform/win/MessageBox.h"
 
-#include <QTabBar>
-
 CMainDialog::CMainDialog(const QString& strCaption, platform::CWnd* pParentWnd, platform::UINT iSelectPage)
     : CPropertySheet(strCaption, pParentWnd, iSelectPage)
     , m_bAdapterTested(false)

@@ -138,7 +138,7 @@ private slots:
         CWizardApp app;
         QVERIFY(app.InitInstance());
         CMainFrame* pFrame = TheFrame();
-        auto* pLength = qobject_cast<QLineEdit*>(pFrame->m_pageSettings.GetDlgItem(res::IDC_CABLE_LENGTH));
+        auto* pLength = qobject_cast<QLineEdit*>(pFrame->m_pageSettings.GetDlgItem(res::IDC_CABLE_LENGTH)->GetSafeHwnd());
         QVERIFY(pLength);
 
         QStringList menuTexts;
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
         QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Ja"));
         QStringList arrowNames;
-        for (const QToolButton* pArrow : pFrame->m_pageSettings.GetDlgItem(res::IDC_CABLE_SPIN)->findChildren<QToolButton*>())
+        for (const QToolButton* pArrow : pFrame->m_pageSettings.GetDlgItem(res::IDC_CABLE_SPIN)->GetSafeHwnd()->findChildren<QToolButton*>())
             arrowNames << pArrow->accessibleName();
         QCOMPARE(arrowNames, QStringList({"Erhöhen", "Senken"}));
 

@@ -20,6 +20,10 @@
 #include <QStyle>
 #include <QTest>
 
+#include <memory>
+
+Q_DECLARE_METATYPE(platform::ControlNotification)
+
 namespace {
 
 // The font the placement tests are pinned to, whatever the desktop's font: 7 x 13 base units.
@@ -456,6 +460,60 @@ private slots:
             if (nAt > 0)
                 QCOMPARE(qobject_cast<QLabel*>(controls[nAt - 1])->buddy(), controls[nAt]);
         }
+    }
+
+    // A notification is taken only from the kind of control that sends it, comes with the user's own
+    // action on the control as the builder made it, and stops with the object that receives it.
+    void notificationsComeFromTheKindThatSendsThem_data()
+    {
+        using platform::ControlNotification;
+        QTest::addColumn<int>("nTemplate");
+        QTest::addColumn<int>("nID");
+        QTest::addColumn<ControlNotification>("code");
+        QTest::addColumn<bool>("bSends");
+        QTest::newRow("button clicked") << res::IDD_FEEDBACK << res::IDC_COPY << ControlNotification::Clicked << true;
+        QTest::newRow("edit changed") << res::IDD_FEEDBACK << res::IDC_UTILITY << ControlNotification::Changed << true;
+        QTest::newRow("list chosen") << res::IDD_SETTINGS << res::IDC_ADAPTER << ControlNotification::SelChange << true;
+        QTest::newRow("slider scrolled") << res::IDD_SCAN << res::IDC_GAIN << ControlNotification::HScroll << true;
+        QTest::newRow("button changed") << res::IDD_FEEDBACK << res::IDC_COPY << ControlNotification::Changed << false;
+        QTest::newRow("edit clicked") << res::IDD_FEEDBACK << res::IDC_UTILITY << ControlNotification::Clicked << false;
+        QTest::newRow("slider chosen") << res::IDD_SCAN << res::IDC_GAIN << ControlNotification::SelChange << false;
+        QTest::newRow("list scrolled") << res::IDD_SETTINGS << res::IDC_ADAPTER << ControlNotification::HScroll << false;
+        QTest::newRow("label clicked") << res::IDD_SCAN << res::IDC_CHANNELS_FOUND << ControlNotification::Clicked << false;
+    }
+    void notificationsComeFromTheKindThatSendsThem()
+    {
+        QFETCH(int, nTemplate);
+        QFETCH(int, nID);
+        QFETCH(platform::ControlNotification, code);
+        QFETCH(bool, bSends);
+        BuiltPage page(nTemplate);
+        QWidget* pControl = page.Item(nID);
+        QVERIFY(pControl);
+        pControl->setEnabled(true);
+        if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
+            pCombo->addItems({QStringLiteral("eth0"), QStringLiteral("eth1")});
+        const auto act = [pControl, code] {
+            if (code == platform::ControlNotification::Clicked)
+                QTest::mouseClick(pControl, Qt::LeftButton);
+            else if (code == platform::ControlNotification::Changed)
+                QTest::keyClicks(pControl, QStringLiteral("ab"));
+            else
+                QTest::keyClick(pControl, Qt::Key_Down);
+        };
+
+        auto pReceiver = std::make_unique<QObject>();
+        int nCalls = 0;
+        const bool bConnected = platform::ConnectNotification(pControl, code, pReceiver.get(),
+                                                              [&nCalls](platform::UINT, platform::UINT) { ++nCalls; });
+        QCOMPARE(bConnected, bSends);
+        act();
+        QCOMPARE(nCalls > 0, bSends);
+
+        const int nCallsWhileReceiving = nCalls;
+        pReceiver.reset();
+        act();
+        QCOMPARE(nCalls, nCallsWhileReceiving);
     }
 
 private:

@@ -72,7 +72,7 @@ struct FeedbackFixture {
     template <typename T = QLineEdit>
     T* Item(int nID) const
     {
-        return qobject_cast<T*>(Page().GetDlgItem(nID));
+        return qobject_cast<T*>(Page().GetDlgItem(nID)->GetSafeHwnd());
     }
     QString Text(int nID) const { return Item(nID)->text(); }
     bool CopyEnabled() const { return Item<QPushButton>(res::IDC_COPY)->isEnabled(); }

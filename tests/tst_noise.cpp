@@ -111,7 +111,7 @@ public:
         pageScan.m_nChannels = 2;
         pSheet->SetActivePage(2);
         CPlayPage& page = Page();
-        m_pPlayer = qobject_cast<platform::CFakePlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
+        m_pPlayer = qobject_cast<platform::CFakePlayerControl*>(page.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
         m_pVideo = new XorTestWindow(m_pPlayer);
         platform::SetClassName(m_pVideo, "WMPVideoWindow");
         m_pVideo->resize(kVideoSize);

@@ -61,7 +61,7 @@ private slots:
         fixture.m_pFrame->m_pageScan.m_nChannels = 1;
         CPlayPage& page = fixture.m_pFrame->m_pagePlay;
         QVERIFY(pSheet->SetActivePage(2));
-        auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
+        auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
         QVERIFY(pPlayer);
         pPlayer->SetPlaybackRate(kSlow);
 

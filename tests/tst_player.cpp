@@ -87,7 +87,7 @@ bool OnlyTheControlIsShown(const PlayerUnderTest& player)
 
 platform::CMediaPlayerControl* PlayerOf(const CPlayPage& page)
 {
-    return qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
+    return qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
 }
 
 } // namespace
@@ -398,7 +398,7 @@ private slots:
         connect(pPlayer, &platform::COleControl::Event, this, [&states](platform::DISPID, const QVariantList& params) {
             states << params.value(0).toInt();
         });
-        auto* pButton = qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_PLAY_PAUSE));
+        auto* pButton = qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_PLAY_PAUSE)->GetSafeHwnd());
 
         QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral("||"), kTimeout);
         QVERIFY(page.m_bPlaying);

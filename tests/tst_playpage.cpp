@@ -45,10 +45,10 @@ public:
     CPlayPage& Page() const { return m_pSheet->m_pFrame->m_pagePlay; }
     platform::CFakePlayerControl* Player() const
     {
-        return qobject_cast<platform::CFakePlayerControl*>(Page().GetDlgItem(res::IDC_PLAYER));
+        return qobject_cast<platform::CFakePlayerControl*>(Page().GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
     }
     QStringList& Calls() const { return Player()->m_dispatch.m_calls; }
-    QPushButton* Button(int nID) const { return qobject_cast<QPushButton*>(Page().GetDlgItem(nID)); }
+    QPushButton* Button(int nID) const { return qobject_cast<QPushButton*>(Page().GetDlgItem(nID)->GetSafeHwnd()); }
     bool Enabled(int nID) const { return Button(nID)->isEnabled(); }
 
     void Select(int nPage) const

@@ -109,10 +109,10 @@ struct ScanSheet {
         const CFreqScanner& chart = pPage->m_wndScanner;
         return chart.GetSamples()[static_cast<size_t>((chart.GetPos() + chart.GetCapacity() - 1) % chart.GetCapacity())];
     }
-    QString Label() const { return qobject_cast<QLabel*>(pPage->GetDlgItem(res::IDC_CHANNELS_FOUND))->text(); }
+    QString Label() const { return qobject_cast<QLabel*>(pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->GetSafeHwnd())->text(); }
     platform::CTrackbarControl* Slider(int nID) const
     {
-        return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID));
+        return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID)->GetSafeHwnd());
     }
 
     FakeMachine machine;
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(scan.pPage->m_nChannels, 1);
         QCOMPARE(scan.pPage->m_nInBandCount, 0);
         QCOMPARE(scan.Label(), QStringLiteral("1 Kanäle gefunden"));
-        QCOMPARE(scan.pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->accessibleName(), QStringLiteral("1 Kanäle gefunden"));
+        QCOMPARE(scan.pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->GetSafeHwnd()->accessibleName(), QStringLiteral("1 Kanäle gefunden"));
         QVERIFY(scan.fixture.Sheet()->m_bChannelFound);
         for (int i = 0; i < 51; ++i)
             scan.CalmTick();
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(told(), before);
         // The channel found is told.
         QCOMPARE(scan.pPage->m_nChannels, 1);
-        QCOMPARE(scan.pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->accessibleName(), QStringLiteral("1 Kanäle gefunden"));
+        QCOMPARE(scan.pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->GetSafeHwnd()->accessibleName(), QStringLiteral("1 Kanäle gefunden"));
     }
 
     void sampleOutsideEndsTheRun()

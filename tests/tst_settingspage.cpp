@@ -43,17 +43,17 @@ Addresses Link(platform::IF_OPER_STATUS status)
 
 QPushButton* TestButton(CSettingsPage& page)
 {
-    return qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_TEST));
+    return qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_TEST)->GetSafeHwnd());
 }
 
 QLineEdit* LengthEdit(CSettingsPage& page)
 {
-    return qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_CABLE_LENGTH));
+    return qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_CABLE_LENGTH)->GetSafeHwnd());
 }
 
 QComboBox* AdapterList(CSettingsPage& page)
 {
-    return qobject_cast<QComboBox*>(page.GetDlgItem(res::IDC_ADAPTER));
+    return qobject_cast<QComboBox*>(page.GetDlgItem(res::IDC_ADAPTER)->GetSafeHwnd());
 }
 
 QStringList Items(QComboBox* pCombo)
@@ -312,7 +312,7 @@ private slots:
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
-        auto* pUpDown = qobject_cast<platform::CUpDownControl*>(page.GetDlgItem(res::IDC_CABLE_SPIN));
+        auto* pUpDown = qobject_cast<platform::CUpDownControl*>(page.GetDlgItem(res::IDC_CABLE_SPIN)->GetSafeHwnd());
         QVERIFY(pUpDown);
         QCOMPARE(pUpDown->GetLower(), 200);
         QCOMPARE(pUpDown->GetUpper(), 2000);

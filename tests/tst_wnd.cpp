@@ -31,6 +31,12 @@ QWidget* Control(QWidget* pDialog, int nID)
     return pControl;
 }
 
+// The window a control's object stands for, or nullptr for no object.
+QWidget* HandleOf(const platform::CWnd* pWnd)
+{
+    return pWnd ? pWnd->GetSafeHwnd() : nullptr;
+}
+
 } // namespace
 
 class TestWnd : public QObject {
@@ -45,9 +51,10 @@ private slots:
         wnd.Attach(&dialog);
         QWidget* pFirst = Control(&dialog, kFirstId);
         QWidget* pSecond = Control(&dialog, kSecondId);
-        QCOMPARE(wnd.GetDlgItem(kFirstId), pFirst);
-        QCOMPARE(wnd.GetDlgItem(kSecondId), pSecond);
-        QCOMPARE(wnd.GetDlgItem(kFirstId), pFirst); // found again
+        QCOMPARE(HandleOf(wnd.GetDlgItem(kFirstId)), pFirst);
+        QCOMPARE(HandleOf(wnd.GetDlgItem(kSecondId)), pSecond);
+        QCOMPARE(HandleOf(wnd.GetDlgItem(kFirstId)), pFirst); // found again
+        QCOMPARE(wnd.GetDlgItem(kFirstId), wnd.GetDlgItem(kFirstId)); // through the same object
         QCOMPARE(wnd.GetDlgItem(4711), nullptr);
         QCOMPARE(wnd.GetDlgItem(0), nullptr);
 
@@ -55,12 +62,12 @@ private slots:
         delete pFirst;
         QCOMPARE(wnd.GetDlgItem(kFirstId), nullptr);
         QWidget* pReplacement = Control(&dialog, kFirstId);
-        QCOMPARE(wnd.GetDlgItem(kFirstId), pReplacement);
+        QCOMPARE(HandleOf(wnd.GetDlgItem(kFirstId)), pReplacement);
 
         // Neither a control that changed its id nor one that moved to another window.
         platform::SetDlgCtrlID(pReplacement, 4711);
         QCOMPARE(wnd.GetDlgItem(kFirstId), nullptr);
-        QCOMPARE(wnd.GetDlgItem(4711), pReplacement);
+        QCOMPARE(HandleOf(wnd.GetDlgItem(4711)), pReplacement);
         QWidget other;
         pSecond->setParent(&other);
         QCOMPARE(wnd.GetDlgItem(kSecondId), nullptr);
@@ -75,7 +82,7 @@ private slots:
         wnd.Detach();
         QCOMPARE(wnd.GetDlgItem(4711), nullptr);
         wnd.Attach(&other);
-        QCOMPARE(wnd.GetDlgItem(kSecondId), pSecond);
+        QCOMPARE(HandleOf(wnd.GetDlgItem(kSecondId)), pSecond);
     }
 
     void windowTextIsWhatTheUserReads()

@@ -10,9 +10,6 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 #include <ctime>
 #include <string>
 
@@ -72,12 +69,9 @@ void CFeedbackPage::DoDataExchange(platform::CDataExchange* pDX)
 
 void CFeedbackPage::MessageMap()
 {
-    connect(qobject_cast<QPushButton*>(GetDlgItem(res::IDC_COPY)), &QPushButton::clicked, this,
-            &CFeedbackPage::OnBnClickedCopy);
-    connect(qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_UTILITY)), &QLineEdit::textChanged, this,
-            &CFeedbackPage::OnEnChangeUtility);
-    connect(qobject_cast<QLineEdit*>(GetDlgItem(res::IDC_QUALITY)), &QLineEdit::textChanged, this,
-            &CFeedbackPage::OnEnChangeQuality);
+    ON_BN_CLICKED(res::IDC_COPY, &CFeedbackPage::OnBnClickedCopy);
+    ON_EN_CHANGE(res::IDC_UTILITY, &CFeedbackPage::OnEnChangeUtility);
+    ON_EN_CHANGE(res::IDC_QUALITY, &CFeedbackPage::OnEnChangeQuality);
 }
 
 bool CFeedbackPage::IsWithoutScanAttempt(int nChannels, int nGain, int nPhase)

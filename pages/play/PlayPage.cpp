@@ -12,7 +12,6 @@
 #include "res/resource.h"
 
 #include <QEvent>
-#include <QPushButton>
 
 #include <array>
 #include <cstring>
@@ -51,13 +50,10 @@ void CPlayPage::DoDataExchange(platform::CDataExchange* pDX)
 
 void CPlayPage::MessageMap()
 {
-    connect(qobject_cast<QPushButton*>(GetDlgItem(res::IDC_PLAY_PAUSE)), &QPushButton::clicked, this,
-            &CPlayPage::OnPlayPause);
-    connect(qobject_cast<QPushButton*>(GetDlgItem(res::IDC_CHANNEL_UP)), &QPushButton::clicked, this,
-            &CPlayPage::OnChannelUp);
-    connect(qobject_cast<QPushButton*>(GetDlgItem(res::IDC_CHANNEL_DOWN)), &QPushButton::clicked, this,
-            &CPlayPage::OnChannelDown);
-    if (auto* pControl = qobject_cast<platform::COleControl*>(GetDlgItem(res::IDC_PLAYER))) {
+    ON_BN_CLICKED(res::IDC_PLAY_PAUSE, &CPlayPage::OnPlayPause);
+    ON_BN_CLICKED(res::IDC_CHANNEL_UP, &CPlayPage::OnChannelUp);
+    ON_BN_CLICKED(res::IDC_CHANNEL_DOWN, &CPlayPage::OnChannelDown);
+    if (platform::COleControl* pControl = GetDlgItem(res::IDC_PLAYER)->GetControlUnknown()) {
         connect(pControl, &platform::COleControl::Event, this, &CPlayPage::OnPlayerEvent);
         connect(pControl, &platform::COleControl::OverlayCleared, this, &CPlayPage::OnVideoDrawnAnew);
     }
@@ -153,7 +149,7 @@ void CPlayPage::OnPlayStateChange(long nNewState)
     m_bRepainted = true;
 }
 
-bool CPlayPage::FindVideoWindowProc(QWidget* hWnd, void* lParam)
+bool CPlayPage::FindVideoWindowProc(platform::HWND hWnd, void* lParam)
 {
     std::array<char, 256> szClassName{};
     platform::GetClassNameA(hWnd).copy(szClassName.data(), szClassName.size() - 1);
@@ -242,8 +238,7 @@ void CPlayPage::ForgetVideoOverlay()
     // video window keeps them in its layer, though, through a page repaint, a play state event or
     // a move of the sheet alike; so the layer is emptied here, else they would stay and build up.
     // Where the window was drawn anew, the layer is empty already and this changes nothing.
-    if (auto* pOverlay = dynamic_cast<platform::IXorOverlay*>(m_wndPlayer.GetSafeHwnd()))
-        pOverlay->ClearOverlay();
+    platform::ClearOverlay(m_wndPlayer.GetSafeHwnd());
 }
 
 void CPlayPage::DrawNoiseDots(platform::CDC& dcMem, int nWidth, int nHeight, platform::COLORREF crColor) const
@@ -284,14 +279,14 @@ void CPlayPage::OnVideoDrawnAnew()
 
 void CPlayPage::EnableChannelButtons(int nChannels)
 {
-    GetDlgItem(res::IDC_CHANNEL_UP)->setEnabled(m_nChannel < nChannels - 1);
-    GetDlgItem(res::IDC_CHANNEL_DOWN)->setEnabled(m_nChannel > 0);
+    GetDlgItem(res::IDC_CHANNEL_UP)->EnableWindow(m_nChannel < nChannels - 1);
+    GetDlgItem(res::IDC_CHANNEL_DOWN)->EnableWindow(m_nChannel > 0);
 }
 
 void CPlayPage::SetPlayPauseText(bool bPlaying)
 {
-    QWidget* pButton = GetDlgItem(res::IDC_PLAY_PAUSE);
-    pButton->setProperty("text", bPlaying ? QStringLiteral("||") : QStringLiteral(">"));
+    platform::CWnd* pButton = GetDlgItem(res::IDC_PLAY_PAUSE);
+    pButton->SetWindowText(bPlaying ? QStringLiteral("||") : QStringLiteral(">"));
     // The symbol means nothing read aloud; the name says what a press does.
-    pButton->setAccessibleName(bPlaying ? QStringLiteral("Pause") : QStringLiteral("Wiedergabe"));
+    pButton->SetAccessibleName(bPlaying ? QStringLiteral("Pause") : QStringLiteral("Wiedergabe"));
 }

@@ -36,7 +36,7 @@ public:
     void OnChannelDown();
     void SwitchChannel(int nChannel);
     void OnPlayStateChange(long nNewState);
-    static bool FindVideoWindowProc(QWidget* hWnd, void* lParam);
+    static bool FindVideoWindowProc(platform::HWND hWnd, void* lParam);
 
 protected:
     void DoDataExchange(platform::CDataExchange* pDX) override;

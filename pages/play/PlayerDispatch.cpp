@@ -10,5 +10,5 @@ void CPlayerDispatch::SetURL(const QString& strURL)
 CControlsDispatch CPlayerDispatch::GetControls() const
 {
     const QVariant controls = InvokeHelper(platform::DISPID_PLAYER_CONTROLS, platform::DISPATCH_PROPERTYGET);
-    return CControlsDispatch(qobject_cast<platform::IDispatch*>(controls.value<QObject*>()));
+    return CControlsDispatch(platform::DispatchOf(controls));
 }

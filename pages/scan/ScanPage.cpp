@@ -7,7 +7,6 @@
 #include "platform/machine/PseudoFileSystem.h"
 #include "platform/machine/ShellFolders.h"
 #include "platform/win/DataExchange.h"
-#include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -76,9 +75,7 @@ void CScanPage::DoDataExchange(platform::CDataExchange* pDX)
 // WM_HSCROLL from either slider; WM_TIMER and WM_DESTROY arrive as OnTimer and OnDestroy.
 void CScanPage::MessageMap()
 {
-    for (const int nID : {res::IDC_GAIN, res::IDC_PHASE})
-        connect(qobject_cast<platform::CTrackbarControl*>(GetDlgItem(nID)), &platform::CTrackbarControl::HScroll, this,
-                &CScanPage::OnHScroll);
+    ON_WM_HSCROLL(&CScanPage::OnHScroll);
 }
 
 bool CScanPage::OnInitDialog()
@@ -87,7 +84,7 @@ bool CScanPage::OnInitDialog()
     m_wndScanner.SubclassDlgItem(res::IDC_SCANNER, this);
     m_wndScanner.InitStrip();
     // What the chart shows, for a screen reader; set once, as every sample would be one announcement.
-    m_wndScanner.GetSafeHwnd()->setAccessibleDescription(QStringLiteral(
+    m_wndScanner.SetAccessibleDescription(QStringLiteral(
         "Verlauf des Empfangssignals, der neueste Messwert rechts. Jeder Messwert ist ein senkrechter Balken um "
         "die Mittellinie. Füllt er den dunkelgrünen Bereich aus, ohne in den roten Bereich zu reichen, liegt er im "
         "Zielband; bleibt das Signal eine Weile dort, ist ein Kanal gefunden."));
@@ -132,12 +129,12 @@ bool CScanPage::OnKillActive()
     return CPropertyPage::OnKillActive();
 }
 
-void CScanPage::OnHScroll(platform::UINT, platform::UINT, QWidget* pScrollBar)
+void CScanPage::OnHScroll(platform::UINT, platform::UINT, platform::CWnd* pScrollBar)
 {
-    if (pScrollBar == m_sliderGain.GetSafeHwnd()) {
+    if (pScrollBar->GetSafeHwnd() == m_sliderGain.GetSafeHwnd()) {
         m_nGain = m_sliderGain.GetPos();
         ++m_nBurstOdds;
-    } else if (pScrollBar == m_sliderPhase.GetSafeHwnd()) {
+    } else if (pScrollBar->GetSafeHwnd() == m_sliderPhase.GetSafeHwnd()) {
         m_nPhase = m_sliderPhase.GetPos();
         ++m_nSpikeOdds;
     }
@@ -222,10 +219,8 @@ void CScanPage::CountInBandSample()
 
 void CScanPage::ShowChannelCount()
 {
-    // Through a window object, so that a screen reader's name for the label follows its text.
-    platform::CWnd wndLabel;
-    wndLabel.Attach(GetDlgItem(res::IDC_CHANNELS_FOUND));
-    wndLabel.SetWindowText(QString::asprintf("%d Kanäle gefunden", m_nChannels));
+    // A screen reader's name for the label follows its text.
+    GetDlgItem(res::IDC_CHANNELS_FOUND)->SetWindowText(QString::asprintf("%d Kanäle gefunden", m_nChannels));
 }
 
 unsigned CScanPage::SearchThreadProc(void* pParam)

@@ -60,7 +60,7 @@ protected:
     void MessageMap() override;
     bool OnInitDialog() override;
 
-    void OnHScroll(platform::UINT nSBCode, platform::UINT nPos, QWidget* pScrollBar);
+    void OnHScroll(platform::UINT nSBCode, platform::UINT nPos, platform::CWnd* pScrollBar);
     void OnTimer(platform::UINT_PTR nIDEvent) override;
     void OnDestroy() override;
 

@@ -7,9 +7,6 @@
 #include "platform/machine/PowerStatus.h"
 #include "res/resource.h"
 
-#include <QComboBox>
-#include <QPushButton>
-
 #include <algorithm>
 #include <vector>
 
@@ -34,10 +31,8 @@ void CSettingsPage::DoDataExchange(platform::CDataExchange* pDX)
 
 void CSettingsPage::MessageMap()
 {
-    connect(qobject_cast<QPushButton*>(GetDlgItem(res::IDC_TEST)), &QPushButton::clicked, this,
-            &CSettingsPage::OnBnClickedTest);
-    connect(qobject_cast<QComboBox*>(GetDlgItem(res::IDC_ADAPTER)), &QComboBox::activated, this,
-            &CSettingsPage::OnCbnSelchangeAdapter);
+    ON_BN_CLICKED(res::IDC_TEST, &CSettingsPage::OnBnClickedTest);
+    ON_CBN_SELCHANGE(res::IDC_ADAPTER, &CSettingsPage::OnCbnSelchangeAdapter);
 }
 
 bool CSettingsPage::OnInitDialog()
@@ -68,7 +63,7 @@ bool CSettingsPage::FillAdapterList()
         m_cboAdapter.SetCurSel(0);
     else
         platform::AfxMessageBox(QStringLiteral("Keine Netzwerkkarte gefunden."), platform::MB_ICONERROR);
-    GetDlgItem(res::IDC_TEST)->setEnabled(bResult);
+    GetDlgItem(res::IDC_TEST)->EnableWindow(bResult);
     return bResult;
 }
 

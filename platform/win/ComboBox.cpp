@@ -1,13 +1,13 @@
 #include "platform/win/ComboBox.h"
 
-#include <QComboBox>
+#include "platform/win/ControlWidget.h"
 
 namespace platform {
 
 namespace {
 QComboBox* ComboOf(const CWnd& wnd)
 {
-    return qobject_cast<QComboBox*>(wnd.GetSafeHwnd());
+    return ControlOf<ControlKind::ComboBox>(wnd.GetSafeHwnd());
 }
 } // namespace
 

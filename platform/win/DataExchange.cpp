@@ -1,9 +1,8 @@
 #include "platform/win/DataExchange.h"
 
+#include "platform/win/ControlWidget.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Wnd.h"
-
-#include <QLineEdit>
 
 #include <climits>
 
@@ -22,7 +21,7 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, bool bSaveAndValidate)
 
 QWidget* CDataExchange::PrepareCtrl(int nIDC)
 {
-    m_pLastControl = m_pDlgWnd->GetDlgItem(nIDC);
+    m_pLastControl = FindDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
     m_bEditLastControl = false;
     return m_pLastControl;
 }
@@ -38,7 +37,7 @@ void CDataExchange::Fail()
 {
     if (m_pLastControl) {
         m_pLastControl->setFocus(Qt::OtherFocusReason);
-        if (auto* pEdit = qobject_cast<QLineEdit*>(m_pLastControl); pEdit && m_bEditLastControl)
+        if (auto* pEdit = ControlOf<ControlKind::Edit>(m_pLastControl); pEdit && m_bEditLastControl)
             pEdit->selectAll();
     }
     throw Failure{};
@@ -77,7 +76,7 @@ std::optional<int> ParseDialogInt(const QString& strText)
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
 {
-    auto* pEdit = qobject_cast<QLineEdit*>(pDX->PrepareEditCtrl(nIDC));
+    auto* pEdit = ControlOf<ControlKind::Edit>(pDX->PrepareEditCtrl(nIDC));
     if (!pEdit)
         return;
     if (!pDX->m_bSaveAndValidate) {

@@ -1,17 +1,11 @@
 #include "platform/win/DialogBuilder.h"
 
+#include "platform/win/ControlWidget.h"
 #include "platform/win/DialogInit.h"
 #include "platform/win/SingleLineValidator.h"
-#include "platform/win/TrackbarControl.h"
-#include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
 
-#include <QComboBox>
 #include <QFontMetrics>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 #include <map>
@@ -32,9 +26,9 @@ bool Has(UINT style, UINT flag)
     return (style & flag) != 0;
 }
 
-QWidget* CreateStatic(const DialogControl& ctl, QWidget* pDialog)
+ControlWidget<ControlKind::Static>::Type* CreateStatic(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pLabel = new QLabel(ctl.strText, pDialog);
+    auto* pLabel = new ControlWidget<ControlKind::Static>::Type(ctl.strText, pDialog);
     Qt::Alignment align = Qt::AlignLeft;
     if (Has(ctl.style, SS_CENTER))
         align = Qt::AlignHCenter;
@@ -50,9 +44,9 @@ QWidget* CreateStatic(const DialogControl& ctl, QWidget* pDialog)
     return pLabel;
 }
 
-QWidget* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
+ControlWidget<ControlKind::Edit>::Type* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pEdit = new QLineEdit(pDialog);
+    auto* pEdit = new ControlWidget<ControlKind::Edit>::Type(pDialog);
     // Before anything that may make a screen reader's interface for it, which is chosen once.
     pEdit->setReadOnly(Has(ctl.style, ES_READONLY));
     pEdit->setValidator(new CSingleLineValidator(Has(ctl.style, ES_NUMBER), pEdit));
@@ -63,9 +57,9 @@ QWidget* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
     return pEdit;
 }
 
-QWidget* CreateTrackbar(const DialogControl& ctl, QWidget* pDialog)
+ControlWidget<ControlKind::Trackbar>::Type* CreateTrackbar(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pSlider = new CTrackbarControl(pDialog);
+    auto* pSlider = new ControlWidget<ControlKind::Trackbar>::Type(pDialog);
     if (Has(ctl.style, TBS_AUTOTICKS))
         pSlider->setTickPosition(Has(ctl.style, TBS_TOP) ? QSlider::TicksAbove : QSlider::TicksBelow);
     return pSlider;
@@ -313,11 +307,11 @@ std::vector<QRect> CDialogBuilder::MeasuredRects(const DialogTemplate& dlg) cons
         QRect rect = MapDialogRect(ctl.x, ctl.y, ctl.cx, ctl.cy);
         // A drop-down list's height includes its opened list; the closed field is as high as the style makes it.
         if (ctl.kind == ControlKind::ComboBox)
-            rect.setHeight(QComboBox(&probe).sizeHint().height());
+            rect.setHeight(ControlWidget<ControlKind::ComboBox>::Type(&probe).sizeHint().height());
         // A text drawn in a wider font than the template was made for grows rather than lose its end:
         // a one-line label to the right, a wrapping text downwards.
         if (ctl.kind == ControlKind::Static && !ctl.strText.isEmpty()) {
-            const std::unique_ptr<QLabel> pLabel(static_cast<QLabel*>(CreateStatic(ctl, &probe)));
+            const std::unique_ptr<QLabel> pLabel(CreateStatic(ctl, &probe));
             if (rect.height() < 2 * QFontMetrics(m_font).height())
                 rect.setSize(rect.size().expandedTo(OneLineSize(*pLabel)));
             else
@@ -332,23 +326,49 @@ QWidget* CDialogBuilder::CreateControl(const DialogTemplate& dlg, const DialogCo
 {
     switch (ctl.kind) {
     case ControlKind::GroupBox:
-        return new QGroupBox(ctl.strText, pDialog);
+        return new ControlWidget<ControlKind::GroupBox>::Type(ctl.strText, pDialog);
     case ControlKind::Static:
         return CreateStatic(ctl, pDialog);
     case ControlKind::Edit:
         return CreateEdit(ctl, pDialog);
     case ControlKind::ComboBox:
-        return new QComboBox(pDialog); // a list the user cannot type into, kept in insertion order
+        return new ControlWidget<ControlKind::ComboBox>::Type(pDialog); // a list the user cannot type into, kept in insertion order
     case ControlKind::UpDown:
-        return new CUpDownControl(Has(ctl.style, UDS_SETBUDDYINT), Has(ctl.style, UDS_ARROWKEYS), pDialog);
+        return new ControlWidget<ControlKind::UpDown>::Type(Has(ctl.style, UDS_SETBUDDYINT), Has(ctl.style, UDS_ARROWKEYS),
+                                                            pDialog);
     case ControlKind::PushButton:
-        return new QPushButton(ctl.strText, pDialog);
+        return new ControlWidget<ControlKind::PushButton>::Type(ctl.strText, pDialog);
     case ControlKind::Trackbar:
         return CreateTrackbar(ctl, pDialog);
     case ControlKind::MediaPlayer:
         return CreateEmbedded(dlg, ctl, pDialog);
     }
     return new QWidget(pDialog);
+}
+
+bool ConnectNotification(QWidget* pControl, ControlNotification code, QObject* pContext, NotificationHandler handler)
+{
+    const auto noArgs = [handler] { handler(0, 0); };
+    switch (code) {
+    case ControlNotification::Clicked:
+        if (auto* pButton = ControlOf<ControlKind::PushButton>(pControl))
+            return QObject::connect(pButton, &QPushButton::clicked, pContext, noArgs);
+        return false;
+    case ControlNotification::Changed:
+        if (auto* pEdit = ControlOf<ControlKind::Edit>(pControl))
+            return QObject::connect(pEdit, &QLineEdit::textChanged, pContext, noArgs);
+        return false;
+    case ControlNotification::SelChange:
+        if (auto* pCombo = ControlOf<ControlKind::ComboBox>(pControl))
+            return QObject::connect(pCombo, &QComboBox::activated, pContext, noArgs);
+        return false;
+    case ControlNotification::HScroll:
+        if (auto* pTrackbar = ControlOf<ControlKind::Trackbar>(pControl))
+            return QObject::connect(pTrackbar, &CTrackbarControl::HScroll, pContext,
+                                    [handler](UINT nSBCode, UINT nPos, QWidget*) { handler(nSBCode, nPos); });
+        return false;
+    }
+    return false;
 }
 
 void CDialogBuilder::NameForScreenReaders(const DialogTemplate& dlg, const std::vector<QWidget*>& widgets)

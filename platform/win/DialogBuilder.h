@@ -10,9 +10,16 @@
 #include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace platform {
+
+// Runs handler for each notification code of pControl while pContext lives. A scroll step brings its
+// code and position; the other notifications bring zeros. False when pControl is not a control of
+// the kind that sends the notification, as this builder makes it (nothing is connected then).
+using NotificationHandler = std::function<void(UINT nCode, UINT nPos)>;
+bool ConnectNotification(QWidget* pControl, ControlNotification code, QObject* pContext, NotificationHandler handler);
 
 class CDialogBuilder {
 public:

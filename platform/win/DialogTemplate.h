@@ -21,6 +21,15 @@ enum class ControlKind {
     MediaPlayer // the embedded media player control
 };
 
+// What a control tells its dialog, by the kind that tells it: a push button its click, an edit a change
+// of its text, a drop-down list the user's choice, a trackbar each scroll step.
+enum class ControlNotification {
+    Clicked,   // PushButton
+    Changed,   // Edit
+    SelChange, // ComboBox
+    HScroll    // Trackbar
+};
+
 // Control styles that change behaviour or look. Our own bit values.
 constexpr UINT WS_TABSTOP = 1u << 0;
 constexpr UINT WS_DISABLED = 1u << 1;

@@ -23,4 +23,10 @@ public:
     virtual QVariant Invoke(DISPID dispIdMember, WORD wFlags, const QVariantList& args) = 0;
 };
 
+// The interface a call returned; nullptr when it returned none.
+inline IDispatch* DispatchOf(const QVariant& result)
+{
+    return qobject_cast<IDispatch*>(result.value<QObject*>());
+}
+
 } // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/win/SliderCtrl.h"
 
-#include "platform/win/TrackbarControl.h"
+#include "platform/win/ControlWidget.h"
 
 namespace platform {
 
 CTrackbarControl* CSliderCtrl::Control() const
 {
-    return qobject_cast<CTrackbarControl*>(GetSafeHwnd());
+    return ControlOf<ControlKind::Trackbar>(GetSafeHwnd());
 }
 
 void CSliderCtrl::SetRange(int nMin, int nMax, bool bRedraw)

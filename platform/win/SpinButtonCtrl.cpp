@@ -1,14 +1,12 @@
 #include "platform/win/SpinButtonCtrl.h"
 
-#include "platform/win/UpDownControl.h"
-
-#include <QLineEdit>
+#include "platform/win/ControlWidget.h"
 
 namespace platform {
 
 CUpDownControl* CSpinButtonCtrl::Control() const
 {
-    return qobject_cast<CUpDownControl*>(GetSafeHwnd());
+    return ControlOf<ControlKind::UpDown>(GetSafeHwnd());
 }
 
 void CSpinButtonCtrl::SetRange(int nLower, int nUpper)
@@ -29,10 +27,10 @@ int CSpinButtonCtrl::GetPos() const
     return pControl ? pControl->GetPos() : 0;
 }
 
-void CSpinButtonCtrl::SetBuddy(QWidget* pBuddy)
+void CSpinButtonCtrl::SetBuddy(CWnd* pBuddy)
 {
     if (CUpDownControl* pControl = Control())
-        pControl->SetBuddy(qobject_cast<QLineEdit*>(pBuddy));
+        pControl->SetBuddy(pBuddy ? ControlOf<ControlKind::Edit>(pBuddy->GetSafeHwnd()) : nullptr);
 }
 
 } // namespace platform

@@ -12,7 +12,7 @@ public:
     void SetRange(int nLower, int nUpper);
     void SetPos(int nPos);
     int GetPos() const;
-    void SetBuddy(QWidget* pBuddy);
+    void SetBuddy(CWnd* pBuddy);
 
 private:
     CUpDownControl* Control() const;

@@ -1,6 +1,7 @@
 #include "platform/win/Wnd.h"
 
 #include "platform/win/DC.h"
+#include "platform/win/DialogBuilder.h"
 #include "platform/win/OleControl.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ bool CWnd::SubclassWindow(QWidget* hWnd)
 
 bool CWnd::SubclassDlgItem(int nID, CWnd* pParent)
 {
-    return pParent && SubclassWindow(pParent->GetDlgItem(nID));
+    return pParent && SubclassWindow(FindDlgItem(pParent->GetSafeHwnd(), nID));
 }
 
 bool CWnd::DestroyWindow()
@@ -133,20 +134,23 @@ bool CWnd::DestroyWindow()
     return true;
 }
 
-QWidget* CWnd::GetDlgItem(int nID) const
+CWnd* CWnd::GetDlgItem(int nID) const
 {
     // A control found before counts while it is still a child with that id: it may have gone,
     // moved to another window or changed its id since.
     const auto it = m_dlgItems.find(nID);
-    if (it != m_dlgItems.end() && it->second && it->second->parentWidget() == m_hWnd
-        && platform::GetDlgCtrlID(it->second) == nID)
-        return it->second;
+    if (it != m_dlgItems.end()) {
+        const QWidget* pKnown = it->second->GetSafeHwnd();
+        if (pKnown && pKnown->parentWidget() == m_hWnd && platform::GetDlgCtrlID(pKnown) == nID)
+            return it->second.get();
+        m_dlgItems.erase(it);
+    }
     QWidget* pItem = FindDlgItem(m_hWnd, nID);
-    if (pItem)
-        m_dlgItems[nID] = pItem;
-    else
-        m_dlgItems.erase(nID);
-    return pItem;
+    if (!pItem)
+        return nullptr;
+    auto pWnd = std::make_unique<CWnd>();
+    pWnd->AttachControl(pItem);
+    return m_dlgItems.emplace(nID, std::move(pWnd)).first->second.get();
 }
 
 void CWnd::EnableWindow(bool bEnable)
@@ -174,6 +178,18 @@ void CWnd::SetWindowText(const QString& strText)
 QString CWnd::GetWindowText() const
 {
     return m_hWnd ? m_hWnd->property(TextProperty(m_hWnd)).toString() : QString();
+}
+
+void CWnd::SetAccessibleName(const QString& strName)
+{
+    if (m_hWnd)
+        m_hWnd->setAccessibleName(strName);
+}
+
+void CWnd::SetAccessibleDescription(const QString& strDescription)
+{
+    if (m_hWnd)
+        m_hWnd->setAccessibleDescription(strDescription);
 }
 
 QRect CWnd::GetClientRect() const
@@ -236,6 +252,28 @@ bool CWnd::KillTimer(UINT_PTR nIDEvent)
 
 void CWnd::OnTimer(UINT_PTR)
 {
+}
+
+void CWnd::BindNotification(int nID, ControlNotification code, std::function<void()> handler)
+{
+    if (!ConnectNotification(FindDlgItem(m_hWnd, nID), code, this,
+                             [handler = std::move(handler)](UINT, UINT) { handler(); }))
+        qWarning("Control %d sends no notification %d", nID, static_cast<int>(code));
+}
+
+void CWnd::BindScroll(std::function<void(UINT nSBCode, UINT nPos, CWnd* pScrollBar)> handler)
+{
+    if (!m_hWnd)
+        return;
+    for (QWidget* pChild : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const int nID = platform::GetDlgCtrlID(pChild);
+        if (nID != 0)
+            ConnectNotification(pChild, ControlNotification::HScroll, this,
+                                [this, handler, nID](UINT nSBCode, UINT nPos) {
+                                    if (CWnd* pScrollBar = GetDlgItem(nID))
+                                        handler(nSBCode, nPos, pScrollBar);
+                                });
+    }
 }
 
 bool CWnd::OnCmdMsg(UINT)

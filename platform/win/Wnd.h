@@ -3,6 +3,7 @@
 // as the pages expect of a window class: the object outlives its window, can
 // attach to a control of a dialog and take over its events, and runs timers by id.
 #include "platform/base/Types.h"
+#include "platform/win/DialogTemplate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +22,9 @@ namespace platform {
 
 class CDC;
 class COleControl;
+
+// A window as the services that take one see it.
+using HWND = QWidget*;
 
 // Control ids live on the widgets, as a dialog's child window ids do.
 void SetDlgCtrlID(QWidget* pWidget, int nID);
@@ -56,13 +61,19 @@ public:
     // Destroys the window this object refers to; the object stays (unless PostNcDestroy deletes it).
     bool DestroyWindow();
 
-    QWidget* GetDlgItem(int nID) const;
+    // The dialog's control nID, through an object of this window's (valid until the control goes or this
+    // window is detached); nullptr when there is no such control.
+    CWnd* GetDlgItem(int nID) const;
     void EnableWindow(bool bEnable);
     bool IsWindowEnabled() const;
     // A control's text, a group box's title, else the window's title. A control that a screen reader
     // names by its text is named by the new text.
     void SetWindowText(const QString& strText);
     QString GetWindowText() const;
+    // What a screen reader calls the window, where its text means nothing read aloud, and what it says
+    // of it beyond the name.
+    void SetAccessibleName(const QString& strName);
+    void SetAccessibleDescription(const QString& strDescription);
     // The area inside the window's frame, in the window's coordinates.
     QRect GetClientRect() const;
     void Invalidate();
@@ -84,6 +95,31 @@ public:
     virtual void OnClose();
 
 protected:
+    // Message-map entries: a notification of the dialog's control nID runs a handler of this window.
+    template <class T>
+    void ON_BN_CLICKED(int nID, void (T::*pfnHandler)())
+    {
+        BindNotification(nID, ControlNotification::Clicked, Handler(pfnHandler));
+    }
+    template <class T>
+    void ON_EN_CHANGE(int nID, void (T::*pfnHandler)())
+    {
+        BindNotification(nID, ControlNotification::Changed, Handler(pfnHandler));
+    }
+    template <class T>
+    void ON_CBN_SELCHANGE(int nID, void (T::*pfnHandler)())
+    {
+        BindNotification(nID, ControlNotification::SelChange, Handler(pfnHandler));
+    }
+    // Every scroll step of every trackbar of the dialog, with its code, position and the trackbar.
+    template <class T>
+    void ON_WM_HSCROLL(void (T::*pfnHandler)(UINT nSBCode, UINT nPos, CWnd* pScrollBar))
+    {
+        BindScroll([pThis = static_cast<T*>(this), pfnHandler](UINT nSBCode, UINT nPos, CWnd* pScrollBar) {
+            (pThis->*pfnHandler)(nSBCode, nPos, pScrollBar);
+        });
+    }
+
     virtual void OnTimer(UINT_PTR nIDEvent);
     // Events of a subclassed window; true when handled (the control's own handling is skipped).
     virtual bool WindowProc(QEvent* pEvent);
@@ -97,12 +133,19 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    template <class T>
+    std::function<void()> Handler(void (T::*pfnHandler)())
+    {
+        return [pThis = static_cast<T*>(this), pfnHandler] { (pThis->*pfnHandler)(); };
+    }
+    void BindNotification(int nID, ControlNotification code, std::function<void()> handler);
+    void BindScroll(std::function<void(UINT nSBCode, UINT nPos, CWnd* pScrollBar)> handler);
     void OnWindowDestroyed();
 
     QPointer<QWidget> m_hWnd;
     QPointer<COleControl> m_pCtrlSite;
     // Controls found by GetDlgItem, so that handlers that look a control up each time need no search.
-    mutable std::map<int, QPointer<QWidget>> m_dlgItems;
+    mutable std::map<int, std::unique_ptr<CWnd>> m_dlgItems;
     bool m_bSubclassed = false;
     bool m_bDestroyNotified = false;
     std::map<UINT_PTR, QPointer<QTimer>> m_timers; // children of the window, gone with it

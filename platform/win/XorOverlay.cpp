@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QWidget>
 
 namespace platform {
 
@@ -9,6 +10,15 @@ void IXorOverlay::ClearOverlay()
 {
     // A copy: XorIntoOverlay may write the layer while it reads the image.
     XorIntoOverlay(GetOverlay().copy(), QPoint(0, 0));
+}
+
+bool ClearOverlay(QWidget* hWnd)
+{
+    auto* pOverlay = dynamic_cast<IXorOverlay*>(hWnd);
+    if (!pOverlay)
+        return false;
+    pOverlay->ClearOverlay();
+    return true;
 }
 
 } // namespace platform

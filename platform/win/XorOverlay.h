@@ -5,6 +5,7 @@
 // never changed.
 class QImage;
 class QPoint;
+class QWidget;
 
 namespace platform {
 
@@ -21,5 +22,8 @@ public:
     // with a copy of itself.
     virtual void ClearOverlay();
 };
+
+// Empties the layer of a window that has one, as IXorOverlay::ClearOverlay; false for any other window.
+bool ClearOverlay(QWidget* hWnd);
 
 } // namespace platform

@@ -63,9 +63,9 @@ int main(int argc, char* argv[])
     pFrame->m_pageScan.m_nPhase = 80;
     pFrame->m_pSheet->SetActivePage(3);
     CFeedbackPage& page = pFrame->m_pageFeedback;
-    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_UTILITY))
+    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_UTILITY)->GetSafeHwnd())
         ->insert(bLong ? QString(32767, u'ü') : QStringLiteral("Überlandwerk Süd"));
-    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_QUALITY))
+    qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_QUALITY)->GetSafeHwnd())
         ->insert(bLong ? QString(32767, u'9') : QStringLiteral("2"));
 
     QTimer poll;
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
         } else if (bPageShown && !bCopied && folder.exists(QStringLiteral("copy"))) {
             bCopied = true;
             // Pressed from a timer of its own: this one goes on in the box's event loop.
-            QTimer::singleShot(0, qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_COPY)), &QPushButton::click);
+            QTimer::singleShot(0, qobject_cast<QPushButton*>(page.GetDlgItem(res::IDC_COPY)->GetSafeHwnd()), &QPushButton::click);
         } else if (bCopied && QApplication::activeModalWidget()) {
             poll.stop();
             Touch(folder.filePath(QStringLiteral("box-ready")));

@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     QTabBar* pTabs = pSheet->GetTabControl();
     QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
     auto& play = fixture.m_pFrame->m_pagePlay;
-    auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(play.GetDlgItem(res::IDC_PLAYER));
+    auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(play.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
     if (!QTest::qWaitFor([&play] { return play.m_bPlaying; }, 30000)) {
         std::printf("the clip does not play\n");
         return 1;

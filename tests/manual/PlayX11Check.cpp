@@ -56,8 +56,8 @@ int main(int argc, char* argv[])
     QTabBar* pTabs = pSheet->GetTabControl();
     QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
     auto& play = fixture.m_pFrame->m_pagePlay;
-    auto* pUp = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_CHANNEL_UP));
-    auto* pPlayPause = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_PLAY_PAUSE));
+    auto* pUp = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_CHANNEL_UP)->GetSafeHwnd());
+    auto* pPlayPause = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_PLAY_PAUSE)->GetSafeHwnd());
     QTest::qWait(1000);
     std::printf("page %d, channel %d (%s), button \"%s\", Kanal + %s\n", pSheet->GetActiveIndex(), play.m_nChannel,
                 qPrintable(pScan->m_lstFiles.GetAt(play.m_nChannel)), qPrintable(pPlayPause->text()),

@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         FollowDrift(pPage, 50);
         std::printf("%2d s: %d files, %d channels, label \"%s\", chart column %d, search state %d\n", nSecond,
                     pPage->m_lstFiles.GetCount(), pPage->m_nChannels,
-                    qPrintable(pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->property("text").toString()),
+                    qPrintable(pPage->GetDlgItem(res::IDC_CHANNELS_FOUND)->GetSafeHwnd()->property("text").toString()),
                     pPage->m_wndScanner.GetPos(), pPage->m_nSearchState.load());
         if (nSecond % 4 == 0)
             pSheet->GetSafeHwnd()->grab().save(QStringLiteral("%1-%2.png").arg(strPrefix).arg(nSecond));

@@ -13,7 +13,7 @@ namespace {
 
 platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
 {
-    return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID));
+    return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID)->GetSafeHwnd());
 }
 
 } // namespace
@@ -21,7 +21,7 @@ platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
 CScanPage* PassTestAndOpenScan(CMainDialog* pSheet)
 {
     QTest::qWait(300);
-    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)->GetSafeHwnd()), Qt::LeftButton);
     QTabBar* pTabs = pSheet->GetTabControl();
     QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
     QTest::qWait(200);
