@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -552,6 +553,37 @@ private slots:
         QCOMPARE(pSystem->text(), QStringLiteral("Zeile\r\nKanäle:\t3\r\n"));
         QVERIFY(clipboard.Open());
         clipboard.Close();
+    }
+
+    void realClipboardCountsOnlyWhatReadsBack_data()
+    {
+        QTest::addColumn<QString>("strTakenBy");
+        QTest::addColumn<bool>("bSet");
+        QTest::newRow("kept") << QString() << true;
+        QTest::newRow("taken by another program") << QStringLiteral("fremder Text") << false;
+        QTest::newRow("taken, but the same text") << QStringLiteral("Kanäle:\t3\r\n") << true;
+    }
+    // Qt reports no failure of its own: only the read-back tells a text that did not stay.
+    void realClipboardCountsOnlyWhatReadsBack()
+    {
+        QFETCH(QString, strTakenBy);
+        QFETCH(bool, bSet);
+        QClipboard* pSystem = QGuiApplication::clipboard();
+        pSystem->setText(kEarlier);
+        bool bTaken = false;
+        // Another program that takes the clipboard over as soon as anything is put on it.
+        const QMetaObject::Connection taker = connect(pSystem, &QClipboard::dataChanged, this, [&] {
+            if (!strTakenBy.isEmpty() && !bTaken) {
+                bTaken = true;
+                pSystem->setText(strTakenBy);
+            }
+        });
+        const auto untake = qScopeGuard([&] { disconnect(taker); });
+        platform::CQtClipboard clipboard;
+        QVERIFY(clipboard.Open());
+        QCOMPARE(clipboard.SetText("Kanäle:\t3\r\n"), bSet);
+        clipboard.Close();
+        QCOMPARE(bTaken, !strTakenBy.isEmpty());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowTimers.h"
 
 #include "platform/base/RandomGenerator.h"
 #include "platform/testing/FakePlayerControl.h"
@@ -11,6 +12,7 @@
 #include "res/resource.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -188,6 +190,11 @@ private slots:
         fixture.Player()->FirePlayState(3);
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
         QVERIFY(!page.m_bStopNoise);
+        // A new noise frame every 50 ms, as precisely as the system allows.
+        const QList<const QTimer*> timers = RunningTimers(page.GetSafeHwnd());
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.front()->interval(), 50);
+        QCOMPARE(timers.front()->timerType(), Qt::PreciseTimer);
         fixture.Player()->FirePlayState(6);
         QVERIFY(page.m_bStopNoise);
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
@@ -201,6 +208,7 @@ private slots:
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         QVERIFY(!page.m_bStopNoise);
         QVERIFY(!page.KillTimer(1));
+        QVERIFY(RunningTimers(page.GetSafeHwnd()).isEmpty());
     }
 
     void videoWindowIsFoundByItsExactClassName_data()

@@ -4,6 +4,7 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/WindowTimers.h"
 
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
@@ -21,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -394,6 +396,55 @@ private slots:
         QCOMPARE(pPage->m_nInBandCount, 20);
         QCOMPARE(pPage->m_nGain, 100);
         QTRY_VERIFY(pPage->m_wndScanner.GetPos() != nPos); // moving again
+    }
+
+    // The samples come every 10 ms, as precisely as the system allows, and only while the page is shown.
+    void sampleTimerAsTheSystemRunsIt()
+    {
+        ScanSheet scan;
+        const QList<const QTimer*> timers = RunningTimers(scan.pPage->GetSafeHwnd());
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.front()->interval(), 10);
+        QCOMPARE(timers.front()->timerType(), Qt::PreciseTimer);
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+        QVERIFY(RunningTimers(scan.pPage->GetSafeHwnd()).isEmpty());
+    }
+
+    // A chart that is not drawn anew after a sample would stand still on the screen.
+    void chartIsDrawnAfterEverySample()
+    {
+        ScanSheet scan;
+        QWidget* pChart = scan.pPage->m_wndScanner.GetSafeHwnd();
+        QVERIFY(QTest::qWaitForWindowExposed(pChart->window()));
+        // The samples from here on are the test's own.
+        scan.pPage->KillTimer(scan.pPage->m_nSampleTimer);
+        Settle();
+        PaintCounter paints(pChart);
+        for (int i = 1; i <= 3; ++i) {
+            scan.pPage->SimulateTick();
+            QTRY_COMPARE(paints.m_nPaints, i);
+        }
+    }
+
+    void sliderTicks_data()
+    {
+        QTest::addColumn<int>("nID");
+        QTest::addColumn<int>("nTickInterval");
+        QTest::newRow("gain") << res::IDC_GAIN << 5;
+        QTest::newRow("phase") << res::IDC_PHASE << 12;
+    }
+    // Both sliders run over 0 to 200 from the middle, each with its own spacing of tick marks.
+    void sliderTicks()
+    {
+        QFETCH(int, nID);
+        QFETCH(int, nTickInterval);
+        ScanSheet scan;
+        const QSlider* pSlider = scan.Slider(nID);
+        QCOMPARE(pSlider->minimum(), 0);
+        QCOMPARE(pSlider->maximum(), 200);
+        QCOMPARE(pSlider->value(), 100);
+        QVERIFY(pSlider->tickPosition() != QSlider::NoTicks);
+        QCOMPARE(pSlider->tickInterval(), nTickInterval);
     }
 
     void anyTimerOfThePageTicks()
