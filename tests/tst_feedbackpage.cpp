@@ -94,7 +94,7 @@ struct FeedbackFixture {
     void Open() const
     {
         SetScan(3, 120, 80);
-        GoTo(3);
+        GoTo(kFeedbackPage);
     }
     // As the user enters text (umlauts too, which key clicks cannot type).
     void Fill(const QString& strUtility, const QString& strQuality) const
@@ -129,11 +129,11 @@ private slots:
     void straightToTheTabBeforeAnyScan()
     {
         FeedbackFixture fixture;
-        fixture.GoTo(3);
+        fixture.GoTo(kFeedbackPage);
         // The scan page has not been shown: it holds 0, 0, 0, and refuses in turn.
         QCOMPARE(BoxTexts(fixture.m_boxes), QStringList({kRefusal, kScanRefusal}));
         QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
-        QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), 0);
+        QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(fixture.m_pClock->GetReadings(), 0);
         for (int nID : kShownFields)
             QVERIFY(fixture.Text(nID).isEmpty());
@@ -172,7 +172,7 @@ private slots:
         // An earlier accepted visit filled the fields; a refusal must leave every one of them alone.
         fixture.Open();
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("2"));
-        fixture.GoTo(0);
+        fixture.GoTo(kSettingsPage);
         fixture.m_pClock->Set(kLastSecondOfTheYear + 3600);
         QStringList before;
         for (int nID : kShownFields)
@@ -180,18 +180,18 @@ private slots:
 
         fixture.SetScan(nChannels, nGain, nPhase);
         fixture.m_sheet.Sheet()->m_bAdapterTested = true;
-        fixture.GoTo(3);
+        fixture.GoTo(kFeedbackPage);
 
         if (bAccepted) {
             QVERIFY(fixture.m_boxes.m_boxes.empty());
-            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), 3);
+            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kFeedbackPage);
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_GAIN), QString::number(nGain));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_PHASE), QString::number(nPhase));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_CHANNELS), QString::number(nChannels));
         } else {
             QCOMPARE(BoxTexts(fixture.m_boxes), QStringList{kRefusal});
             QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
-            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), 1);
+            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kScanPage);
             QStringList after;
             for (int nID : kShownFields)
                 after << fixture.Text(nID);
@@ -279,9 +279,9 @@ private slots:
         QCOMPARE(fixture.Text(res::IDC_DATE), QStringLiteral("2026-12-31"));
         QCOMPARE(fixture.Text(res::IDC_TIME), QStringLiteral("23:59:59"));
 
-        fixture.GoTo(0);
+        fixture.GoTo(kSettingsPage);
         fixture.SetScan(4, 150, 20);
-        fixture.GoTo(3);
+        fixture.GoTo(kFeedbackPage);
         QCOMPARE(fixture.m_pClock->GetReadings(), 2);
         QCOMPARE(fixture.Text(res::IDC_DATE), QStringLiteral("2027-01-01"));
         QCOMPARE(fixture.Text(res::IDC_TIME), QStringLiteral("00:01:00"));

@@ -109,7 +109,7 @@ public:
         pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel0.mpg"));
         pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel1.mpg"));
         pageScan.m_nChannels = 2;
-        pSheet->SetActivePage(2);
+        pSheet->SetActivePage(kPlayPage);
         CPlayPage& page = Page();
         m_pPlayer = qobject_cast<platform::CFakePlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
         m_pVideo = new XorTestWindow(m_pPlayer);
@@ -410,7 +410,7 @@ private slots:
         fixture.TickOnce();
         const platform::CBitmap* pKept = page.m_pNoiseBitmap;
         page.m_bStopNoise = true;
-        QVERIFY(fixture.m_sheet.Sheet()->SetActivePage(1));
+        QVERIFY(fixture.m_sheet.Sheet()->SetActivePage(kScanPage));
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         QCOMPARE(page.m_bStopNoise, false);
         QCOMPARE(page.m_pNoiseBitmap, pKept);

@@ -60,7 +60,7 @@ private slots:
         fixture.m_pFrame->m_pageScan.m_lstFiles.AddTail(strClip);
         fixture.m_pFrame->m_pageScan.m_nChannels = 1;
         CPlayPage& page = fixture.m_pFrame->m_pagePlay;
-        QVERIFY(pSheet->SetActivePage(2));
+        QVERIFY(pSheet->SetActivePage(kPlayPage));
         auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER));
         QVERIFY(pPlayer);
         pPlayer->SetPlaybackRate(kSlow);

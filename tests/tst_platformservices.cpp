@@ -174,10 +174,10 @@ private slots:
         FakeMachine machine;
         SheetFixture fixture;
         BoxCloser closer;
-        fixture.Sheet()->SetActivePage(1); // refused with a real box
+        fixture.Sheet()->SetActivePage(kScanPage); // refused with a real box
         QCOMPARE(closer.pParent, fixture.Window());
         Settle();
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
     }
 };
 

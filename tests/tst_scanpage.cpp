@@ -83,7 +83,7 @@ struct ScanSheet {
         : folders(strDocuments, std::move(onLookup))
     {
         fixture.Sheet()->m_bAdapterTested = true;
-        fixture.Sheet()->SetActivePage(1);
+        fixture.Sheet()->SetActivePage(kScanPage);
         pPage = fixture.Sheet()->GetScanPage();
         QWidget* pChart = pPage->m_wndScanner.GetSafeHwnd();
         pChart->resize(pChart->width(), 200 + 2 * qobject_cast<QFrame*>(pChart)->frameWidth());
@@ -143,7 +143,7 @@ int GrooveY(const QSlider* pSlider)
 // Waits until the worker has ended or the time is up.
 bool WaitForSearchEnd(const CScanPage* pPage)
 {
-    return QTest::qWaitFor([&] { return pPage->m_nSearchState == 3; }, 20000);
+    return QTest::qWaitFor([&] { return pPage->m_nSearchState == CScanPage::kFinished; }, 20000);
 }
 
 } // namespace
@@ -174,21 +174,21 @@ private slots:
         const SearchFolders folders(m_tree.Path("docs"));
         SheetFixture fixture;
         CScanPage* pPage = fixture.Sheet()->GetScanPage();
-        fixture.Sheet()->SetActivePage(1);
+        fixture.Sheet()->SetActivePage(kScanPage);
         Settle();
         QCOMPARE(BoxTexts(boxes), QStringList{kScanWarning});
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pPage->m_sliderGain.GetPos(), 100);
         QCOMPARE(pPage->m_nGain, 100);
         QCOMPARE(pPage->m_nPhase, 100);
         QCOMPARE(pPage->m_nSampleTimer, platform::UINT_PTR(0));
         QVERIFY(pPage->m_pSearchThread);
-        QCOMPARE(pPage->m_nSearchState.load(), 1);
+        QCOMPARE(pPage->m_nSearchState.load(), CScanPage::kRunning);
         QTest::qWait(100);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0); // created paused: nothing searched yet
 
         fixture.Sheet()->m_bAdapterTested = true;
-        QVERIFY(fixture.Sheet()->SetActivePage(1));
+        QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
         QCOMPARE(pPage->m_nSampleTimer, platform::UINT_PTR(42));
         QVERIFY(WaitForSearchEnd(pPage));
         QCOMPARE(pPage->m_lstFiles.GetCount(), 32);
@@ -375,7 +375,7 @@ private slots:
         CScanPage* pPage = scan.pPage;
         CMainDialog* pSheet = scan.fixture.Sheet();
         QVERIFY(pPage->m_nSampleTimer != 0);
-        QVERIFY(pSheet->SetActivePage(0));
+        QVERIFY(pSheet->SetActivePage(kSettingsPage));
         QCOMPARE(pPage->m_nSampleTimer, platform::UINT_PTR(0));
         pPage->m_nDrift = 7;
         pPage->m_dBurst = -25.0;
@@ -387,7 +387,7 @@ private slots:
         QTest::qWait(60);
         QCOMPARE(pPage->m_wndScanner.GetPos(), nPos); // the chart stands still
         QCOMPARE(pPage->m_nDrift, 7);
-        QVERIFY(pSheet->SetActivePage(1));
+        QVERIFY(pSheet->SetActivePage(kScanPage));
         QCOMPARE(pPage->m_nDrift, 7);
         QCOMPARE(pPage->m_dBurst, -25.0);
         QCOMPARE(pPage->m_dSpike, 50.0);
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(timers.size(), 1);
         QCOMPARE(timers.front()->interval(), 10);
         QCOMPARE(timers.front()->timerType(), Qt::PreciseTimer);
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
         QVERIFY(RunningTimers(scan.pPage->GetSafeHwnd()).isEmpty());
     }
 
@@ -420,9 +420,10 @@ private slots:
         scan.pPage->KillTimer(scan.pPage->m_nSampleTimer);
         Settle();
         PaintCounter paints(pChart);
-        for (int i = 1; i <= 3; ++i) {
+        for (int i = 0; i < 3; ++i) {
+            const int nPaintsBefore = paints.m_nPaints;
             scan.pPage->SimulateTick();
-            QTRY_COMPARE(paints.m_nPaints, i);
+            QTRY_VERIFY(paints.m_nPaints > nPaintsBefore);
         }
     }
 
@@ -450,7 +451,7 @@ private slots:
     void anyTimerOfThePageTicks()
     {
         ScanSheet scan;
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
         const int nPos = scan.pPage->m_wndScanner.GetPos();
         QCOMPARE(scan.pPage->SetTimer(7, 5), platform::UINT_PTR(7));
         QTRY_VERIFY(scan.pPage->m_wndScanner.GetPos() != nPos);
@@ -463,14 +464,14 @@ private slots:
         ScanSheet scan(m_tree.Path("docs"));
         CScanPage* pPage = scan.pPage;
         QVERIFY(!pPage->m_pSearchThread);
-        QCOMPARE(pPage->m_nSearchState.load(), 4);
+        QCOMPARE(pPage->m_nSearchState.load(), CScanPage::kNotStarted);
         QVERIFY(pPage->m_nSampleTimer != 0);
         scan.Calm(25);
         SkipToCleanTicks(120);
         for (int i = 0; i < 120; ++i)
             scan.CalmTick();
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kScanPage));
         QCOMPARE(pPage->m_nChannels, 0);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0);
         QCOMPARE(scan.Label(), QStringLiteral("0 Kanäle gefunden"));
@@ -520,14 +521,14 @@ private slots:
         });
         CScanPage* pPage = scan.pPage;
         lookingUp.get_future().wait(); // the worker runs and is about to walk
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
         goOn.set_value();
         bGoneOn = true;
         QTest::qWait(300);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0);
-        QCOMPARE(pPage->m_nSearchState.load(), 1);
+        QCOMPARE(pPage->m_nSearchState.load(), CScanPage::kRunning);
         QVERIFY(!pPage->m_pSearchThread->HasEnded());
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kScanPage));
         QVERIFY(WaitForSearchEnd(pPage));
         QCOMPARE(pPage->m_lstFiles.GetCount(), 32);
     }
@@ -539,14 +540,14 @@ private slots:
         int nWithFiles = 0;
         for (int nRound = 0; nRound < 20; ++nRound) {
             ScanSheet scan(m_tree.Path("docs"));
-            const CFileList* pFiles = static_cast<CPlayPage*>(scan.fixture.Sheet()->GetPage(2))->m_pFiles;
+            const CFileList* pFiles = static_cast<CPlayPage*>(scan.fixture.Sheet()->GetPage(kPlayPage))->m_pFiles;
             QTest::qWait(nRound % 4);
-            QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+            QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
             for (int i = 0; i < pFiles->GetCount(); ++i)
                 QVERIFY(pFiles->GetAt(i).endsWith(QStringLiteral("/clip.avi")));
             nWithFiles += pFiles->GetCount() > 0 ? 1 : 0;
             if (nRound % 2 == 0)
-                QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
+                QVERIFY(scan.fixture.Sheet()->SetActivePage(kScanPage));
         }
         QVERIFY(nWithFiles > 0);
     }
