@@ -88,7 +88,7 @@ private slots:
         QVERIFY(app.InitInstance());
         CMainDialog* pSheet = TheFrame()->m_pSheet;
         pSheet->SetActivePage(kScanPage); // refused: no card tested
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(boxes.m_boxes.size(), size_t{1});
         QCOMPARE(boxes.m_boxes[0].pOwner.data(), pSheet->GetSafeHwnd());
         pSheet->GetSafeHwnd()->close();
@@ -161,7 +161,7 @@ private slots:
 
         pLength->clear();
         pFrame->m_pSheet->SetActivePage(kScanPage);
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
 
         pFrame->m_pSheet->GetSafeHwnd()->close();

@@ -2,6 +2,7 @@
 // and the report it puts on the clipboard.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "pages/feedback/FeedbackPage.h"
 #include "pages/scan/ScanPage.h"
@@ -85,16 +86,16 @@ struct FeedbackFixture {
         Scan().m_nPhase = nPhase;
     }
     // Selects the page as a tab click does, then lets a refusal's posted change run.
-    void GoTo(int nPage) const
+    [[nodiscard]] bool GoTo(int nPage) const
     {
         m_sheet.Sheet()->GetTabControl()->setCurrentIndex(nPage);
-        Settle();
+        return Settle();
     }
     // An accepted activation with a scan attempt behind it.
-    void Open() const
+    [[nodiscard]] bool Open() const
     {
         SetScan(3, 120, 80);
-        GoTo(kFeedbackPage);
+        return GoTo(kFeedbackPage);
     }
     // As the user enters text (umlauts too, which key clicks cannot type).
     void Fill(const QString& strUtility, const QString& strQuality) const
@@ -129,7 +130,7 @@ private slots:
     void straightToTheTabBeforeAnyScan()
     {
         FeedbackFixture fixture;
-        fixture.GoTo(kFeedbackPage);
+        QVERIFY(fixture.GoTo(kFeedbackPage));
         // The scan page has not been shown: it holds 0, 0, 0, and refuses in turn.
         QCOMPARE(BoxTexts(fixture.m_boxes), QStringList({kRefusal, kScanRefusal}));
         QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
@@ -170,9 +171,9 @@ private slots:
         QFETCH(bool, bAccepted);
         FeedbackFixture fixture;
         // An earlier accepted visit filled the fields; a refusal must leave every one of them alone.
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("2"));
-        fixture.GoTo(kSettingsPage);
+        QVERIFY(fixture.GoTo(kSettingsPage));
         fixture.m_pClock->Set(kLastSecondOfTheYear + 3600);
         QStringList before;
         for (int nID : kShownFields)
@@ -180,7 +181,7 @@ private slots:
 
         fixture.SetScan(nChannels, nGain, nPhase);
         fixture.m_sheet.Sheet()->m_bAdapterTested = true;
-        fixture.GoTo(kFeedbackPage);
+        QVERIFY(fixture.GoTo(kFeedbackPage));
 
         if (bAccepted) {
             QVERIFY(fixture.m_boxes.m_boxes.empty());
@@ -207,7 +208,7 @@ private slots:
     void screenReadersCanReadButNotEditTheShownFields()
     {
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QList<int> fields = kShownFields;
         fields << res::IDC_UTILITY << res::IDC_QUALITY;
         for (int nID : fields) {
@@ -262,7 +263,7 @@ private slots:
         fixture.m_pClock->Set(static_cast<std::time_t>(nTime));
         // A second reading would already be a second later, across midnight in the first rows.
         fixture.m_pClock->SetStepPerReading(1);
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QCOMPARE(fixture.m_pClock->GetReadings(), 1);
         QCOMPARE(fixture.Text(res::IDC_DATE), strDate);
         QCOMPARE(fixture.Text(res::IDC_TIME), strTime);
@@ -272,16 +273,16 @@ private slots:
     {
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.m_pClock->Set(kLastSecondOfTheYear + 61);
         QTest::qWait(50);
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("1"));
         QCOMPARE(fixture.Text(res::IDC_DATE), QStringLiteral("2026-12-31"));
         QCOMPARE(fixture.Text(res::IDC_TIME), QStringLiteral("23:59:59"));
 
-        fixture.GoTo(kSettingsPage);
+        QVERIFY(fixture.GoTo(kSettingsPage));
         fixture.SetScan(4, 150, 20);
-        fixture.GoTo(kFeedbackPage);
+        QVERIFY(fixture.GoTo(kFeedbackPage));
         QCOMPARE(fixture.m_pClock->GetReadings(), 2);
         QCOMPARE(fixture.Text(res::IDC_DATE), QStringLiteral("2027-01-01"));
         QCOMPARE(fixture.Text(res::IDC_TIME), QStringLiteral("00:01:00"));
@@ -308,7 +309,7 @@ private slots:
         QFETCH(QString, strQuality);
         QFETCH(bool, bEnabled);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QVERIFY(!fixture.CopyEnabled());
         fixture.Fill(strUtility, strQuality);
         QCOMPARE(fixture.CopyEnabled(), bEnabled);
@@ -325,7 +326,7 @@ private slots:
     {
         QFETCH(int, nEmptied);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("12"));
         QVERIFY(fixture.CopyEnabled());
         QLineEdit* pEdit = fixture.Item(nEmptied);
@@ -361,7 +362,7 @@ private slots:
         QFETCH(bool, bPaste);
         QFETCH(QString, strResult);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QLineEdit* pQuality = fixture.Item(res::IDC_QUALITY);
         if (bPaste) {
             QGuiApplication::clipboard()->setText(strInput);
@@ -400,7 +401,7 @@ private slots:
         QFETCH(QString, strKept);
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QLineEdit* pUtility = fixture.Item(res::IDC_UTILITY);
         QTest::keyClicks(pUtility, strTyped);
         QGuiApplication::clipboard()->setText(strPasted);
@@ -433,7 +434,7 @@ private slots:
         QFETCH(QString, strQuality);
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(strUtility, strQuality);
         bool bOpenWhileShown = true;
         fixture.m_boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
@@ -486,7 +487,7 @@ private slots:
         QFETCH(bool, bOpenWhileShown);
         QFETCH(std::vector<Step>, steps);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("2"));
         fixture.m_pClipboard->FailAt(failAt);
         bool bOpen = !bOpenWhileShown;
@@ -506,7 +507,7 @@ private slots:
     void longestFieldsAreCopiedWhole()
     {
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         // The edits' limit, as the user can paste it.
         const QString strUtility(32767, u'ü');
         fixture.Item(res::IDC_UTILITY)->setText(strUtility + QStringLiteral("abc"));
@@ -523,7 +524,7 @@ private slots:
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
         platform::InstallClipboard(std::make_unique<platform::CQtClipboard>());
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("Überlandwerk"), QStringLiteral("4"));
         fixture.Copy();
 
@@ -594,5 +595,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestFeedbackPage)
+ZF_TEST_MAIN(TestFeedbackPage)
 #include "tst_feedbackpage.moc"

@@ -60,18 +60,6 @@ bool SameState(platform::CRandomGenerator a, platform::CRandomGenerator b)
     return true;
 }
 
-bool SameColours(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const QImage difference = XorImages(a, b);
-    for (int y = 0; y < difference.height(); ++y)
-        for (int x = 0; x < difference.width(); ++x)
-            if (qRgb(0, 0, 0) != (difference.pixel(x, y) | 0xFF000000))
-                return false;
-    return true;
-}
-
 QImage Gradient(const QSize& size, int nPhase)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -230,7 +218,7 @@ private slots:
             page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
         } else if (strBetween == "moved") {
             fixture.m_sheet.Window()->move(fixture.m_sheet.Window()->pos() + QPoint(11, 5));
-            Settle();
+            QVERIFY(Settle());
         }
         QCOMPARE(page.m_bRepainted, !strBetween.isEmpty());
         const int nObjects = platform::GetGdiObjectCount();

@@ -1,6 +1,7 @@
 // Window timers, the random generator and the real message boxes.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/win/MessageBox.h"
 #include "platform/base/RandomGenerator.h"
@@ -176,10 +177,10 @@ private slots:
         BoxCloser closer;
         fixture.Sheet()->SetActivePage(kScanPage); // refused with a real box
         QCOMPARE(closer.pParent, fixture.Window());
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
     }
 };
 
-QTEST_MAIN(TestPlatformServices)
+ZF_TEST_MAIN(TestPlatformServices)
 #include "tst_platformservices.moc"

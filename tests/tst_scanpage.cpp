@@ -4,6 +4,7 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowTimers.h"
 
 #include "pages/play/PlayPage.h"
@@ -175,7 +176,7 @@ private slots:
         SheetFixture fixture;
         CScanPage* pPage = fixture.Sheet()->GetScanPage();
         fixture.Sheet()->SetActivePage(kScanPage);
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(BoxTexts(boxes), QStringList{kScanWarning});
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pPage->m_sliderGain.GetPos(), 100);
@@ -418,7 +419,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(pChart->window()));
         // The samples from here on are the test's own.
         scan.pPage->KillTimer(scan.pPage->m_nSampleTimer);
-        Settle();
+        QVERIFY(Settle());
         PaintCounter paints(pChart);
         for (int i = 0; i < 3; ++i) {
             const int nPaintsBefore = paints.m_nPaints;
@@ -556,5 +557,5 @@ private:
     TempTree m_tree;
 };
 
-QTEST_MAIN(TestScanPage)
+ZF_TEST_MAIN(TestScanPage)
 #include "tst_scanpage.moc"

@@ -272,7 +272,7 @@ private slots:
 
         QTest::mouseClick(fixture.Sheet()->GetTabControl(), Qt::LeftButton, {},
                           fixture.Sheet()->GetTabControl()->tabRect(kPlayPage).center());
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), bLeaves ? kPlayPage : kSettingsPage);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), bLeaves ? kPlayPage : kSettingsPage);

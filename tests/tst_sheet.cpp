@@ -158,7 +158,7 @@ private slots:
         ClickTab(pSheet->GetTabControl(), nTarget);
         // The refused page is current until the posted change runs.
         QCOMPARE(pSheet->GetActiveIndex(), nTarget);
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), warnings);
         for (const auto& box : boxes.m_boxes) {
@@ -208,7 +208,7 @@ private slots:
             pSheet->PostSetCurSel(kScanPage);
         else
             QTest::keySequence(fixture.Window(), QKeySequence(way));
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), warnings);
         QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(boxes.m_boxes.empty());
         QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pSheet->GetTabControl()->currentIndex(), kSettingsPage);
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), warnings);
         QCOMPARE(returnedAtBox, std::vector<bool>(warnings.size(), true));
@@ -271,7 +271,7 @@ private slots:
         };
 
         ClickTab(pSheet->GetTabControl(), 1);
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), QStringList({kScanWarning, kFeedbackWarning, kScanWarning}));
         QCOMPARE(returnedAtBox, std::vector<bool>({false, true, true}));
@@ -286,7 +286,7 @@ private slots:
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         PressTabAccessibly(fixture.Sheet()->GetTabControl(), 1);
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), kScanPage);
         QVERIFY(boxes.m_boxes.empty());
@@ -300,7 +300,7 @@ private slots:
         fixture.Sheet()->m_bAdapterTested = true;
         QVERIFY(fixture.Activate());
         QTest::keySequence(fixture.Window(), QKeySequence("Ctrl+Tab"));
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QVERIFY(boxes.m_boxes.empty());
     }
@@ -322,7 +322,7 @@ private slots:
         fixture.Sheet()->m_bAdapterTested = true;
         QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
         fixture.Sheet()->PostSetCurSel(nPage);
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), kScanPage);
         QVERIFY(boxes.m_boxes.empty());
@@ -379,7 +379,7 @@ private slots:
                 QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
         };
         QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(nRun, 500);
     }
 
@@ -392,7 +392,7 @@ private slots:
         };
         QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
         QEXPECT_FAIL("", "an endless chain never settles", Continue);
-        Settle();
+        QVERIFY(Settle());
         bStop = true;
         QCoreApplication::processEvents();
     }
@@ -422,7 +422,7 @@ private slots:
         fixture.m_pFrame->m_pagePlay.m_bRepainted = false;
 
         fixture.Window()->move(fixture.Window()->pos() + QPoint(13, 7));
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(fixture.m_pFrame->m_pagePlay.m_bRepainted, bRepainted);
         QVERIFY(boxes.m_boxes.empty());
     }
