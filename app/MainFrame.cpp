@@ -24,7 +24,8 @@ int CMainFrame::OnCreate()
         return -1;
     if (!m_wndView.Create(this, AFX_IDW_PANE_FIRST))
         return -1;
-    m_pSheet = new CMainDialog(kSheetCaption, this, 0);
+    m_pSheet = new CMainDialog(kSheetCaption, this, kSettingsPage);
+    // In the order of their indices (kSettingsPage to kFeedbackPage).
     m_pSheet->AddPage(&m_pageSettings);
     m_pSheet->AddPage(&m_pageScan);
     m_pagePlay.m_pFiles = &m_pageScan.m_lstFiles;

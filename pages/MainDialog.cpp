@@ -25,7 +25,7 @@ bool CMainDialog::RefuseActivation(const QString& strWarning, int nEarlierPage)
 
 CScanPage* CMainDialog::GetScanPage() const
 {
-    return static_cast<CScanPage*>(GetPage(1));
+    return static_cast<CScanPage*>(GetPage(kScanPage));
 }
 
 void CMainDialog::OnClose()
@@ -41,6 +41,6 @@ void CMainDialog::OnMove(int x, int y)
     if (!GetTabControl())
         return;
     // The video was drawn anew where the sheet now stands: the old noise frame is gone from it.
-    if (GetActiveIndex() == 2)
+    if (GetActiveIndex() == kPlayPage)
         static_cast<CPlayPage*>(GetActivePage())->m_bRepainted = true;
 }

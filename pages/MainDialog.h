@@ -6,6 +6,12 @@
 
 class CScanPage;
 
+// The pages' indices on the sheet, in the order the frame adds them.
+constexpr int kSettingsPage = 0;
+constexpr int kScanPage = 1;
+constexpr int kPlayPage = 2;
+constexpr int kFeedbackPage = 3;
+
 class CMainDialog : public platform::CPropertySheet {
     Q_OBJECT
 public:
@@ -17,7 +23,7 @@ public:
     // a posted change to the earlier page. Returns the page's answer: the activation itself is
     // accepted, so the refused page is current until the posted change runs.
     bool RefuseActivation(const QString& strWarning, int nEarlierPage);
-    // Page 1, whose scan results the later pages read.
+    // The scan page, whose results the later pages read.
     CScanPage* GetScanPage() const;
 
     bool m_bAdapterTested; // the selected card passed the reception test

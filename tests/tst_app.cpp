@@ -72,7 +72,7 @@ private slots:
         QVERIFY(pSheet->findChildren<QDialogButtonBox*>().isEmpty());
         for (QPushButton* pButton : pSheet->findChildren<QPushButton*>())
             QVERIFY(!QStringList({"OK", "Cancel", "Abbrechen", "Apply", "Übernehmen", "Help", "Hilfe"}).contains(pButton->text()));
-        QCOMPARE(pFrame->m_pSheet->GetActiveIndex(), 0);
+        QCOMPARE(pFrame->m_pSheet->GetActiveIndex(), kSettingsPage);
         // The frame keeps its menu, never shown, built once the event loop runs.
         QTRY_COMPARE(pFrame->GetFrameWindow()->menuBar()->actions().size(), 2);
 
@@ -87,8 +87,8 @@ private slots:
         CWizardApp app;
         QVERIFY(app.InitInstance());
         CMainDialog* pSheet = TheFrame()->m_pSheet;
-        pSheet->SetActivePage(1); // refused: no card tested
-        Settle();
+        pSheet->SetActivePage(kScanPage); // refused: no card tested
+        QVERIFY(Settle());
         QCOMPARE(boxes.m_boxes.size(), size_t{1});
         QCOMPARE(boxes.m_boxes[0].pOwner.data(), pSheet->GetSafeHwnd());
         pSheet->GetSafeHwnd()->close();
@@ -98,7 +98,7 @@ private slots:
     void closingTheSheetOnAnyPageEndsTheProgram_data()
     {
         QTest::addColumn<int>("nPage");
-        for (int nPage = 0; nPage < 4; ++nPage)
+        for (int nPage = kSettingsPage; nPage <= kFeedbackPage; ++nPage)
             QTest::addRow("page %d", nPage) << nPage;
     }
 
@@ -160,8 +160,8 @@ private slots:
         QCOMPARE(arrowNames, QStringList({"Erhöhen", "Senken"}));
 
         pLength->clear();
-        pFrame->m_pSheet->SetActivePage(1);
-        Settle();
+        pFrame->m_pSheet->SetActivePage(kScanPage);
+        QVERIFY(Settle());
         QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
 
         pFrame->m_pSheet->GetSafeHwnd()->close();

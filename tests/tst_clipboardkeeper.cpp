@@ -1,5 +1,7 @@
 // What the program hands to the keeper of its clipboard: every format with its bytes and the window
 // that offers them, and nothing taken from input that is not one whole packing.
+#include "tests/support/TestMain.h"
+
 #include "platform/win/ClipboardKeeper.h"
 
 #include <QDataStream>
@@ -140,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClipboardKeeper)
+ZF_TEST_MAIN(TestClipboardKeeper)
 #include "tst_clipboardkeeper.moc"

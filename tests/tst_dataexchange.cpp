@@ -1,5 +1,6 @@
 // Reading an int back from an edit field as the dialogs do.
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/win/DataExchange.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDataExchange)
+ZF_TEST_MAIN(TestDataExchange)
 #include "tst_dataexchange.moc"

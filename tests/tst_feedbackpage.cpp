@@ -2,6 +2,7 @@
 // and the report it puts on the clipboard.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "pages/feedback/FeedbackPage.h"
 #include "pages/scan/ScanPage.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -84,16 +86,16 @@ struct FeedbackFixture {
         Scan().m_nPhase = nPhase;
     }
     // Selects the page as a tab click does, then lets a refusal's posted change run.
-    void GoTo(int nPage) const
+    [[nodiscard]] bool GoTo(int nPage) const
     {
         m_sheet.Sheet()->GetTabControl()->setCurrentIndex(nPage);
-        Settle();
+        return Settle();
     }
     // An accepted activation with a scan attempt behind it.
-    void Open() const
+    [[nodiscard]] bool Open() const
     {
         SetScan(3, 120, 80);
-        GoTo(3);
+        return GoTo(kFeedbackPage);
     }
     // As the user enters text (umlauts too, which key clicks cannot type).
     void Fill(const QString& strUtility, const QString& strQuality) const
@@ -128,11 +130,11 @@ private slots:
     void straightToTheTabBeforeAnyScan()
     {
         FeedbackFixture fixture;
-        fixture.GoTo(3);
+        QVERIFY(fixture.GoTo(kFeedbackPage));
         // The scan page has not been shown: it holds 0, 0, 0, and refuses in turn.
         QCOMPARE(BoxTexts(fixture.m_boxes), QStringList({kRefusal, kScanRefusal}));
         QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
-        QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), 0);
+        QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(fixture.m_pClock->GetReadings(), 0);
         for (int nID : kShownFields)
             QVERIFY(fixture.Text(nID).isEmpty());
@@ -169,9 +171,9 @@ private slots:
         QFETCH(bool, bAccepted);
         FeedbackFixture fixture;
         // An earlier accepted visit filled the fields; a refusal must leave every one of them alone.
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("2"));
-        fixture.GoTo(0);
+        QVERIFY(fixture.GoTo(kSettingsPage));
         fixture.m_pClock->Set(kLastSecondOfTheYear + 3600);
         QStringList before;
         for (int nID : kShownFields)
@@ -179,18 +181,18 @@ private slots:
 
         fixture.SetScan(nChannels, nGain, nPhase);
         fixture.m_sheet.Sheet()->m_bAdapterTested = true;
-        fixture.GoTo(3);
+        QVERIFY(fixture.GoTo(kFeedbackPage));
 
         if (bAccepted) {
             QVERIFY(fixture.m_boxes.m_boxes.empty());
-            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), 3);
+            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kFeedbackPage);
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_GAIN), QString::number(nGain));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_PHASE), QString::number(nPhase));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_CHANNELS), QString::number(nChannels));
         } else {
             QCOMPARE(BoxTexts(fixture.m_boxes), QStringList{kRefusal});
             QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
-            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), 1);
+            QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kScanPage);
             QStringList after;
             for (int nID : kShownFields)
                 after << fixture.Text(nID);
@@ -206,7 +208,7 @@ private slots:
     void screenReadersCanReadButNotEditTheShownFields()
     {
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QList<int> fields = kShownFields;
         fields << res::IDC_UTILITY << res::IDC_QUALITY;
         for (int nID : fields) {
@@ -261,7 +263,7 @@ private slots:
         fixture.m_pClock->Set(static_cast<std::time_t>(nTime));
         // A second reading would already be a second later, across midnight in the first rows.
         fixture.m_pClock->SetStepPerReading(1);
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QCOMPARE(fixture.m_pClock->GetReadings(), 1);
         QCOMPARE(fixture.Text(res::IDC_DATE), strDate);
         QCOMPARE(fixture.Text(res::IDC_TIME), strTime);
@@ -271,16 +273,16 @@ private slots:
     {
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.m_pClock->Set(kLastSecondOfTheYear + 61);
         QTest::qWait(50);
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("1"));
         QCOMPARE(fixture.Text(res::IDC_DATE), QStringLiteral("2026-12-31"));
         QCOMPARE(fixture.Text(res::IDC_TIME), QStringLiteral("23:59:59"));
 
-        fixture.GoTo(0);
+        QVERIFY(fixture.GoTo(kSettingsPage));
         fixture.SetScan(4, 150, 20);
-        fixture.GoTo(3);
+        QVERIFY(fixture.GoTo(kFeedbackPage));
         QCOMPARE(fixture.m_pClock->GetReadings(), 2);
         QCOMPARE(fixture.Text(res::IDC_DATE), QStringLiteral("2027-01-01"));
         QCOMPARE(fixture.Text(res::IDC_TIME), QStringLiteral("00:01:00"));
@@ -307,7 +309,7 @@ private slots:
         QFETCH(QString, strQuality);
         QFETCH(bool, bEnabled);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QVERIFY(!fixture.CopyEnabled());
         fixture.Fill(strUtility, strQuality);
         QCOMPARE(fixture.CopyEnabled(), bEnabled);
@@ -324,7 +326,7 @@ private slots:
     {
         QFETCH(int, nEmptied);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("12"));
         QVERIFY(fixture.CopyEnabled());
         QLineEdit* pEdit = fixture.Item(nEmptied);
@@ -360,7 +362,7 @@ private slots:
         QFETCH(bool, bPaste);
         QFETCH(QString, strResult);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QLineEdit* pQuality = fixture.Item(res::IDC_QUALITY);
         if (bPaste) {
             QGuiApplication::clipboard()->setText(strInput);
@@ -399,7 +401,7 @@ private slots:
         QFETCH(QString, strKept);
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         QLineEdit* pUtility = fixture.Item(res::IDC_UTILITY);
         QTest::keyClicks(pUtility, strTyped);
         QGuiApplication::clipboard()->setText(strPasted);
@@ -432,7 +434,7 @@ private slots:
         QFETCH(QString, strQuality);
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(strUtility, strQuality);
         bool bOpenWhileShown = true;
         fixture.m_boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
@@ -485,7 +487,7 @@ private slots:
         QFETCH(bool, bOpenWhileShown);
         QFETCH(std::vector<Step>, steps);
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("2"));
         fixture.m_pClipboard->FailAt(failAt);
         bool bOpen = !bOpenWhileShown;
@@ -505,7 +507,7 @@ private slots:
     void longestFieldsAreCopiedWhole()
     {
         FeedbackFixture fixture;
-        fixture.Open();
+        QVERIFY(fixture.Open());
         // The edits' limit, as the user can paste it.
         const QString strUtility(32767, u'ü');
         fixture.Item(res::IDC_UTILITY)->setText(strUtility + QStringLiteral("abc"));
@@ -522,7 +524,7 @@ private slots:
         qputenv("TZ", "UTC0");
         FeedbackFixture fixture;
         platform::InstallClipboard(std::make_unique<platform::CQtClipboard>());
-        fixture.Open();
+        QVERIFY(fixture.Open());
         fixture.Fill(QStringLiteral("Überlandwerk"), QStringLiteral("4"));
         fixture.Copy();
 
@@ -554,6 +556,37 @@ private slots:
         clipboard.Close();
     }
 
+    void realClipboardCountsOnlyWhatReadsBack_data()
+    {
+        QTest::addColumn<QString>("strTakenBy");
+        QTest::addColumn<bool>("bSet");
+        QTest::newRow("kept") << QString() << true;
+        QTest::newRow("taken by another program") << QStringLiteral("fremder Text") << false;
+        QTest::newRow("taken, but the same text") << QStringLiteral("Kanäle:\t3\r\n") << true;
+    }
+    // Qt reports no failure of its own: only the read-back tells a text that did not stay.
+    void realClipboardCountsOnlyWhatReadsBack()
+    {
+        QFETCH(QString, strTakenBy);
+        QFETCH(bool, bSet);
+        QClipboard* pSystem = QGuiApplication::clipboard();
+        pSystem->setText(kEarlier);
+        bool bTaken = false;
+        // Another program that takes the clipboard over as soon as anything is put on it.
+        const QMetaObject::Connection taker = connect(pSystem, &QClipboard::dataChanged, this, [&] {
+            if (!strTakenBy.isEmpty() && !bTaken) {
+                bTaken = true;
+                pSystem->setText(strTakenBy);
+            }
+        });
+        const auto untake = qScopeGuard([&] { disconnect(taker); });
+        platform::CQtClipboard clipboard;
+        QVERIFY(clipboard.Open());
+        QCOMPARE(clipboard.SetText("Kanäle:\t3\r\n"), bSet);
+        clipboard.Close();
+        QCOMPARE(bTaken, !strTakenBy.isEmpty());
+    }
+
 private:
     static bool AllHidden()
     {
@@ -562,5 +595,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestFeedbackPage)
+ZF_TEST_MAIN(TestFeedbackPage)
 #include "tst_feedbackpage.moc"

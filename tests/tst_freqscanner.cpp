@@ -1,4 +1,6 @@
 // The signal chart: its strip pixel by pixel, the band answer, painting and resizing.
+#include "tests/support/TestMain.h"
+
 #include "pages/scan/FreqScanner.h"
 
 #include "platform/win/Wnd.h"
@@ -432,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFreqScanner)
+ZF_TEST_MAIN(TestFreqScanner)
 #include "tst_freqscanner.moc"

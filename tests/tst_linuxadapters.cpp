@@ -1,5 +1,7 @@
 // The network interface reader on made-up sysfs trees laid out as the kernel
 // lays them out: interface folders below their devices, linked from /sys/class/net.
+#include "tests/support/TestMain.h"
+
 #include "platform/machine/LinuxAdapterInfo.h"
 #include "platform/machine/UdevHardwareDatabase.h"
 
@@ -506,5 +508,5 @@ void TestLinuxAdapters::realHardwareDatabase()
     QCOMPARE(database.Describe("pci:v00008086d0000FFFFsv00008086sd00000000bc02sc00i00"), std::string());
 }
 
-QTEST_MAIN(TestLinuxAdapters)
+ZF_TEST_MAIN(TestLinuxAdapters)
 #include "tst_linuxadapters.moc"

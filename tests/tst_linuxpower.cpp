@@ -1,5 +1,7 @@
 // The power status reader on made-up sysfs trees laid out as the kernel lays
 // them out: supply folders below their devices, linked from /sys/class/power_supply.
+#include "tests/support/TestMain.h"
+
 #include "platform/machine/LinuxPowerStatus.h"
 
 #include <QDir>
@@ -242,5 +244,5 @@ void TestLinuxPower::unlistableFolderFails()
     }
 }
 
-QTEST_MAIN(TestLinuxPower)
+ZF_TEST_MAIN(TestLinuxPower)
 #include "tst_linuxpower.moc"

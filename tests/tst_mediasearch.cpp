@@ -258,13 +258,13 @@ private slots:
         const SearchSetup setup(made, documents);
 
         CScanPage page;
-        page.m_nSearchState = extra == Extra::StopRequested ? 2 : 1;
+        page.m_nSearchState = extra == Extra::StopRequested ? CScanPage::kStopRequested : CScanPage::kRunning;
         {
             const WithoutOverridingPermissions denied;
             const DescriptorLimit limit(extra == Extra::VeryDeep ? 64 : RLIM_INFINITY);
             QCOMPARE(CScanPage::SearchThreadProc(&page), 0u);
         }
-        QCOMPARE(page.m_nSearchState.load(), 3);
+        QCOMPARE(page.m_nSearchState.load(), CScanPage::kFinished);
         Lines found = Relative(made, page.m_lstFiles);
         if (!ordered) {
             std::sort(found.begin(), found.end());
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(made.Make({"d " + kDocs}));
         const SearchSetup setup(made, kDocs);
         CScanPage page;
-        page.m_nSearchState = 1;
+        page.m_nSearchState = CScanPage::kRunning;
         CScanPage::SearchThreadProc(&page);
         const std::vector<std::string> expected{made.Path("usr"), made.Path("opt"), made.Path(kDocs),
                                                 made.Path("home/u"), made.Path("home"), made.Root()};

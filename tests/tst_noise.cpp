@@ -60,18 +60,6 @@ bool SameState(platform::CRandomGenerator a, platform::CRandomGenerator b)
     return true;
 }
 
-bool SameColours(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const QImage difference = XorImages(a, b);
-    for (int y = 0; y < difference.height(); ++y)
-        for (int x = 0; x < difference.width(); ++x)
-            if (qRgb(0, 0, 0) != (difference.pixel(x, y) | 0xFF000000))
-                return false;
-    return true;
-}
-
 QImage Gradient(const QSize& size, int nPhase)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -109,7 +97,7 @@ public:
         pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel0.mpg"));
         pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel1.mpg"));
         pageScan.m_nChannels = 2;
-        pSheet->SetActivePage(2);
+        pSheet->SetActivePage(kPlayPage);
         CPlayPage& page = Page();
         m_pPlayer = qobject_cast<platform::CFakePlayerControl*>(page.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
         m_pVideo = new XorTestWindow(m_pPlayer);
@@ -230,7 +218,7 @@ private slots:
             page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
         } else if (strBetween == "moved") {
             fixture.m_sheet.Window()->move(fixture.m_sheet.Window()->pos() + QPoint(11, 5));
-            Settle();
+            QVERIFY(Settle());
         }
         QCOMPARE(page.m_bRepainted, !strBetween.isEmpty());
         const int nObjects = platform::GetGdiObjectCount();
@@ -410,7 +398,7 @@ private slots:
         fixture.TickOnce();
         const platform::CBitmap* pKept = page.m_pNoiseBitmap;
         page.m_bStopNoise = true;
-        QVERIFY(fixture.m_sheet.Sheet()->SetActivePage(1));
+        QVERIFY(fixture.m_sheet.Sheet()->SetActivePage(kScanPage));
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         QCOMPARE(page.m_bStopNoise, false);
         QCOMPARE(page.m_pNoiseBitmap, pKept);

@@ -10,6 +10,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <vector>
@@ -28,18 +29,6 @@ QImage Shown(QWidget* pVideo)
 {
     return pVideo->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
-
-bool SameColours(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const QImage difference = XorImages(a, b);
-    for (int y = 0; y < difference.height(); ++y)
-        for (int x = 0; x < difference.width(); ++x)
-            if ((difference.pixel(x, y) & 0x00FFFFFF) != 0)
-                return false;
-    return true;
-}
 } // namespace
 
 class TestNoiseVideo : public QObject {
@@ -55,12 +44,12 @@ private slots:
         CMainDialog* pSheet = fixture.Sheet();
         pSheet->m_bAdapterTested = true;
         pSheet->m_bChannelFound = true;
-        const QString strClip = QFINDTESTDATA("fixtures/red.mpg");
-        QVERIFY(!strClip.isEmpty());
+        const QString strClip = QStringLiteral(ZF_FIXTURES "/red.mpg");
+        QVERIFY(QFileInfo::exists(strClip));
         fixture.m_pFrame->m_pageScan.m_lstFiles.AddTail(strClip);
         fixture.m_pFrame->m_pageScan.m_nChannels = 1;
         CPlayPage& page = fixture.m_pFrame->m_pagePlay;
-        QVERIFY(pSheet->SetActivePage(2));
+        QVERIFY(pSheet->SetActivePage(kPlayPage));
         auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
         QVERIFY(pPlayer);
         pPlayer->SetPlaybackRate(kSlow);

@@ -1,6 +1,7 @@
 // Window timers, the random generator and the real message boxes.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/win/MessageBox.h"
 #include "platform/base/RandomGenerator.h"
@@ -174,12 +175,12 @@ private slots:
         FakeMachine machine;
         SheetFixture fixture;
         BoxCloser closer;
-        fixture.Sheet()->SetActivePage(1); // refused with a real box
+        fixture.Sheet()->SetActivePage(kScanPage); // refused with a real box
         QCOMPARE(closer.pParent, fixture.Window());
-        Settle();
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+        QVERIFY(Settle());
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
     }
 };
 
-QTEST_MAIN(TestPlatformServices)
+ZF_TEST_MAIN(TestPlatformServices)
 #include "tst_platformservices.moc"

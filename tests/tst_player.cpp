@@ -390,7 +390,7 @@ private slots:
         scan.m_nChannels = 1;
         scan.m_lstFiles.AddTail(Fixture("blue.wmv"));
         CPlayPage& page = fixture.m_pFrame->m_pagePlay;
-        QVERIFY(fixture.Sheet()->SetActivePage(2));
+        QVERIFY(fixture.Sheet()->SetActivePage(kPlayPage));
         platform::CMediaPlayerControl* pPlayer = PlayerOf(page);
         QVERIFY(pPlayer);
         pPlayer->SetPlaybackRate(kSlow);
@@ -440,11 +440,11 @@ private slots:
         pSheet->m_bChannelFound = true;
         pFrame->m_pageScan.m_nChannels = 1;
         pFrame->m_pageScan.m_lstFiles.AddTail(Fixture("yellow.avi"));
-        QVERIFY(pSheet->SetActivePage(2));
+        QVERIFY(pSheet->SetActivePage(kPlayPage));
         PlayerOf(pFrame->m_pagePlay)->SetPlaybackRate(kSlow);
         QTRY_VERIFY_WITH_TIMEOUT(pFrame->m_pagePlay.m_bPlaying, kTimeout);
         if (bLeavePage)
-            QVERIFY(pSheet->SetActivePage(0));
+            QVERIFY(pSheet->SetActivePage(kSettingsPage));
 
         const QPointer<CMainFrame> pFrameAlive(pFrame);
         const QPointer<platform::CMediaPlayerControl> pPlayerAlive(PlayerOf(pFrame->m_pagePlay));

@@ -3,6 +3,7 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowTimers.h"
 
 #include "platform/base/RandomGenerator.h"
 #include "platform/testing/FakePlayerControl.h"
@@ -11,6 +12,7 @@
 #include "res/resource.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -51,10 +53,11 @@ public:
     QPushButton* Button(int nID) const { return qobject_cast<QPushButton*>(Page().GetDlgItem(nID)->GetSafeHwnd()); }
     bool Enabled(int nID) const { return Button(nID)->isEnabled(); }
 
-    void Select(int nPage) const
+    // Selects the page, then lets a refusal's posted change run; false when events keep coming.
+    [[nodiscard]] bool Select(int nPage) const
     {
         Sheet()->SetActivePage(nPage);
-        Settle();
+        return Settle();
     }
 
     FakeMachine m_machine;
@@ -75,10 +78,10 @@ private slots:
     void refusedBeforeAnyChannelWithoutTouchingThePlayer()
     {
         PlayPageFixture fixture(3, 0);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         QCOMPARE(BoxTexts(fixture.m_boxes), QStringList({kPlayWarning}));
         QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QVERIFY(fixture.Player());
         // Leaving the refused page pauses as every leaving does; no media was set.
         QCOMPARE(fixture.Calls().filter(QStringLiteral("URL")), QStringList());
@@ -104,8 +107,8 @@ private slots:
         QFETCH(bool, bDown);
         PlayPageFixture fixture(nFiles, nFiles);
         fixture.Page().m_nChannel = nChannel;
-        fixture.Select(2);
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 2);
+        QVERIFY(fixture.Select(kPlayPage));
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kPlayPage);
         QVERIFY(fixture.m_boxes.m_boxes.empty());
         QCOMPARE(fixture.Enabled(res::IDC_CHANNEL_UP), bUp);
         QCOMPARE(fixture.Enabled(res::IDC_CHANNEL_DOWN), bDown);
@@ -116,7 +119,7 @@ private slots:
     void fiveFilesTwoChannels()
     {
         PlayPageFixture fixture(5, 2);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         QVERIFY(fixture.Enabled(res::IDC_CHANNEL_UP));
         const int nNoiseExpected = platform::CRandomGenerator(platform::GetRandomGenerator()).Next() % 5000;
 
@@ -127,9 +130,9 @@ private slots:
         QVERIFY(!fixture.Enabled(res::IDC_CHANNEL_UP));
         QVERIFY(fixture.Enabled(res::IDC_CHANNEL_DOWN));
 
-        fixture.Select(0);
+        QVERIFY(fixture.Select(kSettingsPage));
         QCOMPARE(fixture.Calls().back(), QStringLiteral("pause"));
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         QCOMPARE(fixture.Calls().back(), "URL " + File(1));
         QVERIFY(fixture.Enabled(res::IDC_CHANNEL_UP));
         fixture.Button(res::IDC_CHANNEL_UP)->click();
@@ -146,19 +149,19 @@ private slots:
     void playingAddsPlayToEverySetURL()
     {
         PlayPageFixture fixture(3, 3);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         fixture.Player()->FirePlayState(3);
         fixture.Button(res::IDC_CHANNEL_UP)->click();
         QCOMPARE(fixture.Calls().mid(1), QStringList({"URL " + File(1), "play"}));
-        fixture.Select(0);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kSettingsPage));
+        QVERIFY(fixture.Select(kPlayPage));
         QCOMPARE(fixture.Calls().mid(3), QStringList({"pause", "URL " + File(1), "play"}));
     }
 
     void buttonTextFollowsTheReportedStateOnly()
     {
         PlayPageFixture fixture(1, 1);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         QPushButton* pButton = fixture.Button(res::IDC_PLAY_PAUSE);
         QCOMPARE(pButton->text(), QStringLiteral(">"));
         pButton->click();
@@ -179,7 +182,7 @@ private slots:
     void noiseTimerStartsAndItsStopIsRequested()
     {
         PlayPageFixture fixture(1, 1);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         CPlayPage& page = fixture.Page();
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         fixture.Player()->FirePlayState(2);
@@ -188,6 +191,11 @@ private slots:
         fixture.Player()->FirePlayState(3);
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
         QVERIFY(!page.m_bStopNoise);
+        // A new noise frame every 50 ms, as precisely as the system allows.
+        const QList<const QTimer*> timers = RunningTimers(page.GetSafeHwnd());
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.front()->interval(), 50);
+        QCOMPARE(timers.front()->timerType(), Qt::PreciseTimer);
         fixture.Player()->FirePlayState(6);
         QVERIFY(page.m_bStopNoise);
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
@@ -197,10 +205,11 @@ private slots:
 
         // Leaving kills the timer at once and clears a pending stop.
         fixture.Player()->FirePlayState(8);
-        fixture.Select(0);
+        QVERIFY(fixture.Select(kSettingsPage));
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(0));
         QVERIFY(!page.m_bStopNoise);
         QVERIFY(!page.KillTimer(1));
+        QVERIFY(RunningTimers(page.GetSafeHwnd()).isEmpty());
     }
 
     void videoWindowIsFoundByItsExactClassName_data()
@@ -218,7 +227,7 @@ private slots:
         QFETCH(QByteArray, className);
         QFETCH(bool, bFound);
         PlayPageFixture fixture(1, 1, className.constData());
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         QVERIFY2(!fixture.Page().m_wndPlayer.GetSafeHwnd(), "nothing is held before the first play state");
         fixture.Player()->FirePlayState(9);
         QCOMPARE(fixture.Page().m_wndPlayer.GetSafeHwnd(), bFound ? fixture.Player()->m_pVideoWindow : nullptr);
@@ -227,7 +236,7 @@ private slots:
     void channelSwitchForgetsTheVideoWindowUntilTheNextEvent()
     {
         PlayPageFixture fixture(2, 2);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         CPlayPage& page = fixture.Page();
         fixture.Player()->FirePlayState(3);
         QCOMPARE(page.m_wndPlayer.GetSafeHwnd(), fixture.Player()->m_pVideoWindow);
@@ -236,7 +245,7 @@ private slots:
         QVERIFY2(fixture.Player()->m_pVideoWindow, "the page never destroys the player's window");
         fixture.Player()->FirePlayState(9);
         QCOMPARE(page.m_wndPlayer.GetSafeHwnd(), fixture.Player()->m_pVideoWindow);
-        fixture.Select(0);
+        QVERIFY(fixture.Select(kSettingsPage));
         QVERIFY(!page.m_wndPlayer.GetSafeHwnd());
     }
 
@@ -253,7 +262,7 @@ private slots:
         QFETCH(int, nChannel);
         PlayPageFixture fixture(3, 3);
         fixture.Page().m_nChannel = 1;
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         CPlayPage& page = fixture.Page();
         fixture.Player()->FirePlayState(3);
         QVERIFY(page.m_wndPlayer.GetSafeHwnd());
@@ -286,9 +295,9 @@ private slots:
     {
         QFETCH(QString, strCause);
         PlayPageFixture fixture(1, 1);
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         CPlayPage& page = fixture.Page();
-        Settle();
+        QVERIFY(Settle());
         page.m_bRepainted = false;
         if (strCause == "event")
             fixture.Player()->FirePlayState(3);
@@ -304,7 +313,7 @@ private slots:
     {
         PlayPageFixture fixture(2, 2);
         platform::CDialogBuilder::RegisterControlFactory(platform::ControlKind::MediaPlayer, {});
-        fixture.Select(2);
+        QVERIFY(fixture.Select(kPlayPage));
         CPlayPage& page = fixture.Page();
         QVERIFY(!fixture.Player());
         QVERIFY(!page.m_dispPlayer.GetDispatch());
@@ -312,8 +321,8 @@ private slots:
         fixture.Button(res::IDC_PLAY_PAUSE)->click();
         fixture.Button(res::IDC_CHANNEL_UP)->click();
         QCOMPARE(page.m_nChannel, 1);
-        fixture.Select(0);
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+        QVERIFY(fixture.Select(kSettingsPage));
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/SheetFixture.h"
 #include "tests/support/SmallFileFixture.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/win/ResourceRegistry.h"
 
@@ -495,5 +496,5 @@ void TestResources::icon()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
 }
 
-QTEST_MAIN(TestResources)
+ZF_TEST_MAIN(TestResources)
 #include "tst_resources.moc"

@@ -4,6 +4,8 @@
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/WindowTimers.h"
 
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
@@ -21,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -81,7 +84,7 @@ struct ScanSheet {
         : folders(strDocuments, std::move(onLookup))
     {
         fixture.Sheet()->m_bAdapterTested = true;
-        fixture.Sheet()->SetActivePage(1);
+        fixture.Sheet()->SetActivePage(kScanPage);
         pPage = fixture.Sheet()->GetScanPage();
         QWidget* pChart = pPage->m_wndScanner.GetSafeHwnd();
         pChart->resize(pChart->width(), 200 + 2 * qobject_cast<QFrame*>(pChart)->frameWidth());
@@ -141,7 +144,7 @@ int GrooveY(const QSlider* pSlider)
 // Waits until the worker has ended or the time is up.
 bool WaitForSearchEnd(const CScanPage* pPage)
 {
-    return QTest::qWaitFor([&] { return pPage->m_nSearchState == 3; }, 20000);
+    return QTest::qWaitFor([&] { return pPage->m_nSearchState == CScanPage::kFinished; }, 20000);
 }
 
 } // namespace
@@ -172,21 +175,21 @@ private slots:
         const SearchFolders folders(m_tree.Path("docs"));
         SheetFixture fixture;
         CScanPage* pPage = fixture.Sheet()->GetScanPage();
-        fixture.Sheet()->SetActivePage(1);
-        Settle();
+        fixture.Sheet()->SetActivePage(kScanPage);
+        QVERIFY(Settle());
         QCOMPARE(BoxTexts(boxes), QStringList{kScanWarning});
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pPage->m_sliderGain.GetPos(), 100);
         QCOMPARE(pPage->m_nGain, 100);
         QCOMPARE(pPage->m_nPhase, 100);
         QCOMPARE(pPage->m_nSampleTimer, platform::UINT_PTR(0));
         QVERIFY(pPage->m_pSearchThread);
-        QCOMPARE(pPage->m_nSearchState.load(), 1);
+        QCOMPARE(pPage->m_nSearchState.load(), CScanPage::kRunning);
         QTest::qWait(100);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0); // created paused: nothing searched yet
 
         fixture.Sheet()->m_bAdapterTested = true;
-        QVERIFY(fixture.Sheet()->SetActivePage(1));
+        QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
         QCOMPARE(pPage->m_nSampleTimer, platform::UINT_PTR(42));
         QVERIFY(WaitForSearchEnd(pPage));
         QCOMPARE(pPage->m_lstFiles.GetCount(), 32);
@@ -373,7 +376,7 @@ private slots:
         CScanPage* pPage = scan.pPage;
         CMainDialog* pSheet = scan.fixture.Sheet();
         QVERIFY(pPage->m_nSampleTimer != 0);
-        QVERIFY(pSheet->SetActivePage(0));
+        QVERIFY(pSheet->SetActivePage(kSettingsPage));
         QCOMPARE(pPage->m_nSampleTimer, platform::UINT_PTR(0));
         pPage->m_nDrift = 7;
         pPage->m_dBurst = -25.0;
@@ -385,7 +388,7 @@ private slots:
         QTest::qWait(60);
         QCOMPARE(pPage->m_wndScanner.GetPos(), nPos); // the chart stands still
         QCOMPARE(pPage->m_nDrift, 7);
-        QVERIFY(pSheet->SetActivePage(1));
+        QVERIFY(pSheet->SetActivePage(kScanPage));
         QCOMPARE(pPage->m_nDrift, 7);
         QCOMPARE(pPage->m_dBurst, -25.0);
         QCOMPARE(pPage->m_dSpike, 50.0);
@@ -396,10 +399,60 @@ private slots:
         QTRY_VERIFY(pPage->m_wndScanner.GetPos() != nPos); // moving again
     }
 
+    // The samples come every 10 ms, as precisely as the system allows, and only while the page is shown.
+    void sampleTimerAsTheSystemRunsIt()
+    {
+        ScanSheet scan;
+        const QList<const QTimer*> timers = RunningTimers(scan.pPage->GetSafeHwnd());
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.front()->interval(), 10);
+        QCOMPARE(timers.front()->timerType(), Qt::PreciseTimer);
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
+        QVERIFY(RunningTimers(scan.pPage->GetSafeHwnd()).isEmpty());
+    }
+
+    // A chart that is not drawn anew after a sample would stand still on the screen.
+    void chartIsDrawnAfterEverySample()
+    {
+        ScanSheet scan;
+        QWidget* pChart = scan.pPage->m_wndScanner.GetSafeHwnd();
+        QVERIFY(QTest::qWaitForWindowExposed(pChart->window()));
+        // The samples from here on are the test's own.
+        scan.pPage->KillTimer(scan.pPage->m_nSampleTimer);
+        QVERIFY(Settle());
+        PaintCounter paints(pChart);
+        for (int i = 0; i < 3; ++i) {
+            const int nPaintsBefore = paints.m_nPaints;
+            scan.pPage->SimulateTick();
+            QTRY_VERIFY(paints.m_nPaints > nPaintsBefore);
+        }
+    }
+
+    void sliderTicks_data()
+    {
+        QTest::addColumn<int>("nID");
+        QTest::addColumn<int>("nTickInterval");
+        QTest::newRow("gain") << res::IDC_GAIN << 5;
+        QTest::newRow("phase") << res::IDC_PHASE << 12;
+    }
+    // Both sliders run over 0 to 200 from the middle, each with its own spacing of tick marks.
+    void sliderTicks()
+    {
+        QFETCH(int, nID);
+        QFETCH(int, nTickInterval);
+        ScanSheet scan;
+        const QSlider* pSlider = scan.Slider(nID);
+        QCOMPARE(pSlider->minimum(), 0);
+        QCOMPARE(pSlider->maximum(), 200);
+        QCOMPARE(pSlider->value(), 100);
+        QVERIFY(pSlider->tickPosition() != QSlider::NoTicks);
+        QCOMPARE(pSlider->tickInterval(), nTickInterval);
+    }
+
     void anyTimerOfThePageTicks()
     {
         ScanSheet scan;
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
         const int nPos = scan.pPage->m_wndScanner.GetPos();
         QCOMPARE(scan.pPage->SetTimer(7, 5), platform::UINT_PTR(7));
         QTRY_VERIFY(scan.pPage->m_wndScanner.GetPos() != nPos);
@@ -412,14 +465,14 @@ private slots:
         ScanSheet scan(m_tree.Path("docs"));
         CScanPage* pPage = scan.pPage;
         QVERIFY(!pPage->m_pSearchThread);
-        QCOMPARE(pPage->m_nSearchState.load(), 4);
+        QCOMPARE(pPage->m_nSearchState.load(), CScanPage::kNotStarted);
         QVERIFY(pPage->m_nSampleTimer != 0);
         scan.Calm(25);
         SkipToCleanTicks(120);
         for (int i = 0; i < 120; ++i)
             scan.CalmTick();
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kScanPage));
         QCOMPARE(pPage->m_nChannels, 0);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0);
         QCOMPARE(scan.Label(), QStringLiteral("0 Kanäle gefunden"));
@@ -469,14 +522,14 @@ private slots:
         });
         CScanPage* pPage = scan.pPage;
         lookingUp.get_future().wait(); // the worker runs and is about to walk
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
         goOn.set_value();
         bGoneOn = true;
         QTest::qWait(300);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0);
-        QCOMPARE(pPage->m_nSearchState.load(), 1);
+        QCOMPARE(pPage->m_nSearchState.load(), CScanPage::kRunning);
         QVERIFY(!pPage->m_pSearchThread->HasEnded());
-        QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
+        QVERIFY(scan.fixture.Sheet()->SetActivePage(kScanPage));
         QVERIFY(WaitForSearchEnd(pPage));
         QCOMPARE(pPage->m_lstFiles.GetCount(), 32);
     }
@@ -488,14 +541,14 @@ private slots:
         int nWithFiles = 0;
         for (int nRound = 0; nRound < 20; ++nRound) {
             ScanSheet scan(m_tree.Path("docs"));
-            const CFileList* pFiles = static_cast<CPlayPage*>(scan.fixture.Sheet()->GetPage(2))->m_pFiles;
+            const CFileList* pFiles = static_cast<CPlayPage*>(scan.fixture.Sheet()->GetPage(kPlayPage))->m_pFiles;
             QTest::qWait(nRound % 4);
-            QVERIFY(scan.fixture.Sheet()->SetActivePage(0));
+            QVERIFY(scan.fixture.Sheet()->SetActivePage(kSettingsPage));
             for (int i = 0; i < pFiles->GetCount(); ++i)
                 QVERIFY(pFiles->GetAt(i).endsWith(QStringLiteral("/clip.avi")));
             nWithFiles += pFiles->GetCount() > 0 ? 1 : 0;
             if (nRound % 2 == 0)
-                QVERIFY(scan.fixture.Sheet()->SetActivePage(1));
+                QVERIFY(scan.fixture.Sheet()->SetActivePage(kScanPage));
         }
         QVERIFY(nWithFiles > 0);
     }
@@ -504,5 +557,5 @@ private:
     TempTree m_tree;
 };
 
-QTEST_MAIN(TestScanPage)
+ZF_TEST_MAIN(TestScanPage)
 #include "tst_scanpage.moc"

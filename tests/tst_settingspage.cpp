@@ -180,7 +180,7 @@ private slots:
         QVERIFY(fixture.Sheet()->m_bAdapterTested);
 
         QTest::keyClick(AdapterList(page), Qt::Key_Down); // the user picks the second card
-        QCOMPARE(AdapterList(page)->currentIndex(), 1);
+        QCOMPARE(AdapterList(page)->currentIndex(), kScanPage);
         QVERIFY(!fixture.Sheet()->m_bAdapterTested);
     }
 
@@ -200,7 +200,7 @@ private slots:
 
         QCOMPARE(Items(AdapterList(page)),
                  QStringList({"Realtek RTL8111", QString::fromStdString(kCard.Description)}));
-        QCOMPARE(AdapterList(page)->currentIndex(), 0);
+        QCOMPARE(AdapterList(page)->currentIndex(), kSettingsPage);
         QVERIFY(TestButton(page)->isEnabled());
         QVERIFY(boxes.m_boxes.empty());
     }
@@ -236,8 +236,8 @@ private slots:
         QVERIFY(!TestButton(page)->isEnabled());
         // Coming back to the page does not list the cards again.
         fixture.Sheet()->m_bChannelFound = true;
-        fixture.Sheet()->SetActivePage(2);
-        fixture.Sheet()->SetActivePage(0);
+        fixture.Sheet()->SetActivePage(kPlayPage);
+        fixture.Sheet()->SetActivePage(kSettingsPage);
         QCOMPARE(boxes.m_boxes.size(), size_t{1});
         QVERIFY(!TestButton(page)->isEnabled());
     }
@@ -271,15 +271,15 @@ private slots:
         LengthEdit(page)->setText(typed);
 
         QTest::mouseClick(fixture.Sheet()->GetTabControl(), Qt::LeftButton, {},
-                          fixture.Sheet()->GetTabControl()->tabRect(2).center());
-        Settle();
+                          fixture.Sheet()->GetTabControl()->tabRect(kPlayPage).center());
+        QVERIFY(Settle());
 
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), bLeaves ? 2 : 0);
-        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), bLeaves ? 2 : 0);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), bLeaves ? kPlayPage : kSettingsPage);
+        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), bLeaves ? kPlayPage : kSettingsPage);
         QCOMPARE(page.m_nCableLength, nStored);
         if (bLeaves) {
             QVERIFY(boxes.m_boxes.empty());
-            QVERIFY(fixture.Sheet()->SetActivePage(0));
+            QVERIFY(fixture.Sheet()->SetActivePage(kSettingsPage));
         } else {
             QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
             QVERIFY(LengthEdit(page)->hasFocus());

@@ -34,7 +34,7 @@ void ClickTab(QTabBar* pTabBar, int nIndex)
 // One notch of a plain mouse wheel over the first tab, which moves the bar to the next tab.
 void TurnWheelDown(QTabBar* pTabBar)
 {
-    const QPointF pos = pTabBar->tabRect(0).center();
+    const QPointF pos = pTabBar->tabRect(kSettingsPage).center();
     QWheelEvent wheel(pos, pTabBar->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(pTabBar, &wheel);
@@ -54,7 +54,7 @@ private slots:
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         QVERIFY(fixture.Window()->isVisible());
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 0);
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(fixture.Sheet()->m_bAdapterTested, false);
         QCOMPARE(fixture.Sheet()->m_bChannelFound, false);
         QTabBar* pTabBar = fixture.Sheet()->GetTabControl();
@@ -67,10 +67,10 @@ private slots:
     {
         QTest::addColumn<int>("nPage");
         QTest::addColumn<bool>("bFocusOnTabs");
-        QTest::newRow("first page, focus on a control") << 0 << false;
-        QTest::newRow("first page, focus on the tabs") << 0 << true;
-        QTest::newRow("scan page, focus on a control") << 1 << false;
-        QTest::newRow("scan page, focus on the tabs") << 1 << true;
+        QTest::newRow("first page, focus on a control") << kSettingsPage << false;
+        QTest::newRow("first page, focus on the tabs") << kSettingsPage << true;
+        QTest::newRow("scan page, focus on a control") << kScanPage << false;
+        QTest::newRow("scan page, focus on the tabs") << kScanPage << true;
     }
 
     void screenReadersSeeAFrameOneSelectedTabAndOneFocus()
@@ -114,22 +114,23 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
         QTest::addColumn<int>("nFinalPage");
 
-        QTest::newRow("scan before a tested card") << false << false << 0 << 0 << 0 << 1
-                                                   << QStringList{kScanWarning} << 0;
+        QTest::newRow("scan before a tested card") << false << false << 0 << 0 << 0 << kScanPage
+                                                   << QStringList{kScanWarning} << kSettingsPage;
         QTest::newRow("feedback before any scan: two warnings")
-            << false << false << 0 << 0 << 0 << 3 << QStringList{kFeedbackWarning, kScanWarning} << 0;
-        QTest::newRow("play with a tested card, no channel") << true << false << 0 << 100 << 100 << 2
-                                                             << QStringList{kPlayWarning} << 1;
-        QTest::newRow("play with nothing done") << false << false << 0 << 0 << 0 << 2
-                                                << QStringList{kPlayWarning, kScanWarning} << 0;
-        QTest::newRow("scan after the card selection changed") << false << true << 1 << 25 << 100 << 1
-                                                               << QStringList{kScanWarning} << 0;
-        QTest::newRow("play after a channel, card changed") << false << true << 1 << 25 << 100 << 2
-                                                            << QStringList{} << 2;
-        QTest::newRow("feedback after a scan attempt, card untested") << false << false << 0 << 101 << 100 << 3
-                                                                      << QStringList{} << 3;
-        QTest::newRow("feedback with gain out of range") << true << false << 1 << 201 << 100 << 3
-                                                         << QStringList{kFeedbackWarning} << 1;
+            << false << false << 0 << 0 << 0 << kFeedbackPage << QStringList{kFeedbackWarning, kScanWarning}
+            << kSettingsPage;
+        QTest::newRow("play with a tested card, no channel") << true << false << 0 << 100 << 100 << kPlayPage
+                                                             << QStringList{kPlayWarning} << kScanPage;
+        QTest::newRow("play with nothing done") << false << false << 0 << 0 << 0 << kPlayPage
+                                                << QStringList{kPlayWarning, kScanWarning} << kSettingsPage;
+        QTest::newRow("scan after the card selection changed") << false << true << 1 << 25 << 100 << kScanPage
+                                                               << QStringList{kScanWarning} << kSettingsPage;
+        QTest::newRow("play after a channel, card changed") << false << true << 1 << 25 << 100 << kPlayPage
+                                                            << QStringList{} << kPlayPage;
+        QTest::newRow("feedback after a scan attempt, card untested")
+            << false << false << 0 << 101 << 100 << kFeedbackPage << QStringList{} << kFeedbackPage;
+        QTest::newRow("feedback with gain out of range") << true << false << 1 << 201 << 100 << kFeedbackPage
+                                                         << QStringList{kFeedbackWarning} << kScanPage;
     }
 
     void refusalChains()
@@ -157,7 +158,7 @@ private slots:
         ClickTab(pSheet->GetTabControl(), nTarget);
         // The refused page is current until the posted change runs.
         QCOMPARE(pSheet->GetActiveIndex(), nTarget);
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), warnings);
         for (const auto& box : boxes.m_boxes) {
@@ -198,20 +199,20 @@ private slots:
         QVERIFY(fixture.Activate());
 
         if (way == "click")
-            ClickTab(pTabBar, 1);
+            ClickTab(pTabBar, kScanPage);
         else if (way == "accessible")
-            PressTabAccessibly(pTabBar, 1);
+            PressTabAccessibly(pTabBar, kScanPage);
         else if (way == "wheel")
             TurnWheelDown(pTabBar);
         else if (way == "post")
-            pSheet->PostSetCurSel(1);
+            pSheet->PostSetCurSel(kScanPage);
         else
             QTest::keySequence(fixture.Window(), QKeySequence(way));
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), warnings);
-        QCOMPARE(pSheet->GetActiveIndex(), 0);
-        QCOMPARE(pTabBar->currentIndex(), 0);
+        QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
+        QCOMPARE(pTabBar->currentIndex(), kSettingsPage);
     }
 
     void assistivePressReturnsBeforeTheFirstWarning_data()
@@ -219,9 +220,9 @@ private slots:
         QTest::addColumn<int>("nTarget");
         QTest::addColumn<QStringList>("warnings");
         QTest::addColumn<int>("nFinalPage");
-        QTest::newRow("scan") << 1 << QStringList{kScanWarning} << 0;
-        QTest::newRow("play") << 2 << QStringList{kPlayWarning, kScanWarning} << 0;
-        QTest::newRow("feedback") << 3 << QStringList{kFeedbackWarning, kScanWarning} << 0;
+        QTest::newRow("scan") << kScanPage << QStringList{kScanWarning} << kSettingsPage;
+        QTest::newRow("play") << kPlayPage << QStringList{kPlayWarning, kScanWarning} << kSettingsPage;
+        QTest::newRow("feedback") << kFeedbackPage << QStringList{kFeedbackWarning, kScanWarning} << kSettingsPage;
     }
 
     void assistivePressReturnsBeforeTheFirstWarning()
@@ -241,9 +242,9 @@ private slots:
         bPressReturned = true;
         // Nothing has been asked yet: the bar and the sheet still show the start page.
         QVERIFY(boxes.m_boxes.empty());
-        QCOMPARE(pSheet->GetActiveIndex(), 0);
-        QCOMPARE(pSheet->GetTabControl()->currentIndex(), 0);
-        Settle();
+        QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), kSettingsPage);
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), warnings);
         QCOMPARE(returnedAtBox, std::vector<bool>(warnings.size(), true));
@@ -270,12 +271,12 @@ private slots:
         };
 
         ClickTab(pSheet->GetTabControl(), 1);
-        Settle();
+        QVERIFY(Settle());
 
         QCOMPARE(BoxTexts(boxes), QStringList({kScanWarning, kFeedbackWarning, kScanWarning}));
         QCOMPARE(returnedAtBox, std::vector<bool>({false, true, true}));
-        QCOMPARE(pSheet->GetActiveIndex(), 0);
-        QCOMPARE(pSheet->GetTabControl()->currentIndex(), 0);
+        QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
+        QCOMPARE(pSheet->GetTabControl()->currentIndex(), kSettingsPage);
     }
 
     void assistivePressOnAnAcceptingPageChangesIt()
@@ -285,9 +286,9 @@ private slots:
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         PressTabAccessibly(fixture.Sheet()->GetTabControl(), 1);
-        Settle();
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
-        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), 1);
+        QVERIFY(Settle());
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
+        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), kScanPage);
         QVERIFY(boxes.m_boxes.empty());
     }
 
@@ -299,8 +300,8 @@ private slots:
         fixture.Sheet()->m_bAdapterTested = true;
         QVERIFY(fixture.Activate());
         QTest::keySequence(fixture.Window(), QKeySequence("Ctrl+Tab"));
-        Settle();
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
+        QVERIFY(Settle());
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QVERIFY(boxes.m_boxes.empty());
     }
 
@@ -319,11 +320,11 @@ private slots:
         platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
-        QVERIFY(fixture.Sheet()->SetActivePage(1));
+        QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
         fixture.Sheet()->PostSetCurSel(nPage);
-        Settle();
-        QCOMPARE(fixture.Sheet()->GetActiveIndex(), 1);
-        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), 1);
+        QVERIFY(Settle());
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
+        QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), kScanPage);
         QVERIFY(boxes.m_boxes.empty());
     }
 
@@ -378,7 +379,7 @@ private slots:
                 QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
         };
         QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(nRun, 500);
     }
 
@@ -391,7 +392,7 @@ private slots:
         };
         QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
         QEXPECT_FAIL("", "an endless chain never settles", Continue);
-        Settle();
+        QVERIFY(Settle());
         bStop = true;
         QCoreApplication::processEvents();
     }
@@ -400,10 +401,10 @@ private slots:
     {
         QTest::addColumn<int>("nPage");
         QTest::addColumn<bool>("bRepainted");
-        QTest::newRow("settings") << 0 << false;
-        QTest::newRow("scan") << 1 << false;
-        QTest::newRow("play") << 2 << true;
-        QTest::newRow("feedback") << 3 << false;
+        QTest::newRow("settings") << kSettingsPage << false;
+        QTest::newRow("scan") << kScanPage << false;
+        QTest::newRow("play") << kPlayPage << true;
+        QTest::newRow("feedback") << kFeedbackPage << false;
     }
 
     void movingMarksThePlayPageRepaintedOnlyWhenItIsActive()
@@ -421,7 +422,7 @@ private slots:
         fixture.m_pFrame->m_pagePlay.m_bRepainted = false;
 
         fixture.Window()->move(fixture.Window()->pos() + QPoint(13, 7));
-        Settle();
+        QVERIFY(Settle());
         QCOMPARE(fixture.m_pFrame->m_pagePlay.m_bRepainted, bRepainted);
         QVERIFY(boxes.m_boxes.empty());
     }

@@ -1,5 +1,7 @@
 // The trackbar's scroll notifications for real key, mouse and wheel input and for a value set by
 // an assistive technology, against the class library's trackbar.
+#include "tests/support/TestMain.h"
+
 #include "platform/win/TrackbarControl.h"
 
 #include <QAccessible>
@@ -173,5 +175,5 @@ private:
     Trackbar* m_pTrackbar = nullptr;
 };
 
-QTEST_MAIN(TestTrackbar)
+ZF_TEST_MAIN(TestTrackbar)
 #include "tst_trackbar.moc"

@@ -1,4 +1,6 @@
 // Window objects as the pages use them: controls by id, their text, enabling and invalidation.
+#include "tests/support/TestMain.h"
+
 #include "platform/win/Wnd.h"
 
 #include <QApplication>
@@ -185,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWnd)
+ZF_TEST_MAIN(TestWnd)
 #include "tst_wnd.moc"

@@ -90,7 +90,7 @@ bool CFeedbackPage::OnSetActive()
     const int nPhase = pScan->m_nPhase;
     if (IsWithoutScanAttempt(nChannels, nGain, nPhase))
         return pSheet->RefuseActivation(
-            QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten."), 1);
+            QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten."), kScanPage);
     ShowTime(platform::CTime::GetCurrentTime());
     m_editGain.SetWindowText(QString::number(nGain));
     m_editPhase.SetWindowText(QString::number(nPhase));

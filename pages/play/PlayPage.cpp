@@ -79,7 +79,7 @@ bool CPlayPage::OnSetActive()
                            "Sie es weiter und achten Sie darauf, dass die Messwerte möglichst gleichmäßig und hoch "
                            "sind, ohne zu übersteuern. Eventuell ist auch die Kabellänge auf der ersten Seite noch "
                            "nicht richtig eingegeben."),
-            1);
+            kScanPage);
     EnableChannelButtons(m_pFiles->GetCount());
     m_dispPlayer.SetURL(m_pFiles->GetAt(m_nChannel));
     if (m_bPlaying)

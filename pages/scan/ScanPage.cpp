@@ -27,8 +27,6 @@ constexpr double kNoise = 1.0 / 1120.0;
 constexpr double kSpikeDecay = 100.0 / 107.0;
 constexpr double kBurstFall = 2.0 / 3.0;
 
-enum SearchState { kRunning = 1, kStopRequested = 2, kFinished = 3, kNotStarted = 4 };
-
 // The documents folder, unless it lies on one of the kernel's file systems: those hold no videos
 // and lead into every process's view of the tree, so the climb starts at home instead.
 bool FindStartFolder(std::string& strFolder)
@@ -108,7 +106,7 @@ bool CScanPage::OnSetActive()
     if (!pSheet->m_bAdapterTested)
         return pSheet->RefuseActivation(QStringLiteral("Bitte wählen Sie zuerst eine Netzwerkkarte aus und "
                                                        "überprüfen Sie, ob sie für den Empfang geeignet ist."),
-                                        0);
+                                        kSettingsPage);
     if (m_nSampleTimer == 0)
         m_nSampleTimer = SetTimer(kSampleTimer, kSamplePeriod);
     if (m_pSearchThread)

@@ -19,6 +19,12 @@
 class CScanPage : public platform::CPropertyPage, private platform::IFolderVisitor {
     Q_OBJECT
 public:
+    // Where the media search stands, as m_nSearchState holds it.
+    static constexpr int kRunning = 1;
+    static constexpr int kStopRequested = 2;
+    static constexpr int kFinished = 3;
+    static constexpr int kNotStarted = 4;
+
     CScanPage();
     ~CScanPage() override;
 
@@ -48,7 +54,7 @@ public:
     // The worker; owned here and joined before the page and its lists go away, so it never
     // outlives what it touches. Null when it could not be created.
     std::unique_ptr<platform::CWorkerThread> m_pSearchThread;
-    std::atomic<int> m_nSearchState; // 1 running, 2 stop requested, 3 finished, 4 not started
+    std::atomic<int> m_nSearchState; // one of kRunning to kNotStarted
     CFileList m_lstFiles;            // found video files; entry n is channel n
     std::vector<std::string> m_lstSkipFolders; // the worker's alone
     bool m_bActive;

@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     pFrame->m_pageScan.m_nChannels = 3;
     pFrame->m_pageScan.m_nGain = 120;
     pFrame->m_pageScan.m_nPhase = 80;
-    pFrame->m_pSheet->SetActivePage(3);
+    pFrame->m_pSheet->SetActivePage(kFeedbackPage);
     CFeedbackPage& page = pFrame->m_pageFeedback;
     qobject_cast<QLineEdit*>(page.GetDlgItem(res::IDC_UTILITY)->GetSafeHwnd())
         ->insert(bLong ? QString(32767, u'ü') : QStringLiteral("Überlandwerk Süd"));

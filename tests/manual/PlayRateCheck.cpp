@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTabBar* pTabs = pSheet->GetTabControl();
-    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(kPlayPage).center());
     auto& play = fixture.m_pFrame->m_pagePlay;
     auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(play.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
     if (!QTest::qWaitFor([&play] { return play.m_bPlaying; }, 30000)) {

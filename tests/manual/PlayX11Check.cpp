@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
                 pScan->m_lstFiles.GetCount(), pScan->m_nChannels, bFound ? "" : " (fewer than wanted)");
 
     QTabBar* pTabs = pSheet->GetTabControl();
-    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(2).center());
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(kPlayPage).center());
     auto& play = fixture.m_pFrame->m_pagePlay;
     auto* pUp = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_CHANNEL_UP)->GetSafeHwnd());
     auto* pPlayPause = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_PLAY_PAUSE)->GetSafeHwnd());

@@ -21,9 +21,10 @@ platform::CTrackbarControl* Slider(const CScanPage* pPage, int nID)
 CScanPage* PassTestAndOpenScan(CMainDialog* pSheet)
 {
     QTest::qWait(300);
-    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(0)->GetDlgItem(res::IDC_TEST)->GetSafeHwnd()), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(pSheet->GetPage(kSettingsPage)->GetDlgItem(res::IDC_TEST)->GetSafeHwnd()),
+                      Qt::LeftButton);
     QTabBar* pTabs = pSheet->GetTabControl();
-    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(1).center());
+    QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(kScanPage).center());
     QTest::qWait(200);
     return pSheet->GetScanPage();
 }

@@ -48,16 +48,17 @@ constexpr int kMaxRounds = 10000;
 
 } // namespace
 
-void Settle()
+bool Settle()
 {
     CDeliveryCounter counter;
     for (int nRound = 0; nRound < kMaxRounds; ++nRound) {
         counter.m_nDelivered = 0;
         QCoreApplication::processEvents();
         if (counter.m_nDelivered == 0)
-            return;
+            return true;
     }
-    QFAIL("posted events keep coming: the application never settles");
+    qWarning("posted events keep coming: the application never settles");
+    return false;
 }
 
 SheetFixture::SheetFixture()

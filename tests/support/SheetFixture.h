@@ -17,8 +17,9 @@ QString IsolateSettings();
 void RegisterTestResources();
 // Runs the event loop until the program ends it; false if it did not within nLimit ms.
 bool RunUntilQuit(int nLimit);
-// Runs posted events (queued page changes and the like) until none is left.
-void Settle();
+// Runs posted events (queued page changes and the like) until none is left; false (with a
+// warning) when they keep coming. Check it in the test itself: a helper's own failure ends only the helper.
+[[nodiscard]] bool Settle();
 
 class SheetFixture {
 public:

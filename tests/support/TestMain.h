@@ -1,15 +1,19 @@
 #pragma once
-// A test main that picks the media backend the way the program does, before the application object exists.
-#include "platform/player/MediaFramework.h"
-
+// The main of every test program. What a run depends on from outside (the media backend, the
+// platform plugin, the locale) is set in the tests' environment in tests/CMakeLists.txt.
 #include <QApplication>
 #include <QTest>
+
+// Until a test registers a media player (RegisterTestResources, CFakePlayerControl::Register), building
+// one ends the run: a forgotten registration would otherwise leave a grey placeholder that every call
+// passes through unnoticed.
+void RefuseUnregisteredPlayers();
 
 #define ZF_TEST_MAIN(TestObject)                                                                                  \
     int main(int argc, char* argv[])                                                                              \
     {                                                                                                             \
-        platform::SelectMediaBackend();                                                                           \
         QApplication app(argc, argv);                                                                             \
+        RefuseUnregisteredPlayers();                                                                              \
         TestObject test;                                                                                          \
         return QTest::qExec(&test, argc, argv);                                                                   \
     }

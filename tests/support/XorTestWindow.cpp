@@ -79,3 +79,15 @@ QImage XorImages(const QImage& a, const QImage& b)
     }
     return result;
 }
+
+bool SameColours(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage difference = XorImages(a, b);
+    for (int y = 0; y < difference.height(); ++y)
+        for (int x = 0; x < difference.width(); ++x)
+            if ((difference.pixel(x, y) & kColourBits) != 0)
+                return false;
+    return true;
+}

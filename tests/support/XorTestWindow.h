@@ -44,3 +44,5 @@ private:
 
 // Combines the colour bits of two true-colour images of one size by XOR.
 QImage XorImages(const QImage& a, const QImage& b);
+// Whether two images of one size show the same colours, whatever their alpha bits.
+bool SameColours(const QImage& a, const QImage& b);

@@ -1,0 +1,12 @@
+#include "tests/support/TestMain.h"
+
+#include "platform/win/DialogBuilder.h"
+
+void RefuseUnregisteredPlayers()
+{
+    platform::CDialogBuilder::RegisterControlFactory(platform::ControlKind::MediaPlayer,
+                                                     [](const QByteArray&, QWidget*) -> QWidget* {
+                                                         qFatal("a media player was built, but this test program "
+                                                                "registered none");
+                                                     });
+}
