@@ -75,11 +75,12 @@ void CDesktopSession::PrepareEnvironment()
 {
     // There is no log: what a user must know comes in a message box. The libraries' chatter stays
     // off unless the user asks for it with rules of their own.
-    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) {
+    const bool bQuiet = !qEnvironmentVariableIsSet("QT_LOGGING_RULES");
+    if (bQuiet) {
         qputenv("QT_LOGGING_RULES", "qt.multimedia*=false\ndefault.debug=false\ndefault.info=false\n"
                                     "default.warning=false");
-        platform::QuietMediaFramework();
     }
+    platform::SetMediaFrameworkQuiet(bQuiet);
     // The program writes nothing but the clipboard; Qt would keep compiled shaders under HOME.
     SetUnlessSet("QT_DISABLE_SHADER_DISK_CACHE", "1");
     FindRuntimeFolder();

@@ -1,7 +1,7 @@
 #include "app/DesktopSession.h"
 #include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
-#include "platform/player/MediaPlayerControl.h"
+#include "platform/player/MediaPlayerModule.h"
 #include "platform/win/ClipboardKeeper.h"
 #include "res/Resources.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     CDesktopSession::LeaveDisplayToQt();
     res::RegisterResources();
-    platform::CMediaPlayerControl::Register();
+    platform::RegisterMediaPlayerModule();
     CWizardApp theApp;
     if (!theApp.InitInstance())
         return 0;

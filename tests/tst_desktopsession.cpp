@@ -3,15 +3,12 @@
 #include "tests/support/TestMain.h"
 
 #include "app/DesktopSession.h"
+#include "platform/player/MediaFramework.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 #include <pwd.h>
 #include <sys/socket.h>
@@ -87,7 +84,6 @@ private slots:
             m_saved.append({name, qEnvironmentVariableIsSet(name.constData()), qgetenv(name.constData())});
             qunsetenv(name.constData());
         }
-        m_savedLogLevel = av_log_get_level();
         QVERIFY(m_dir.isValid());
         QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
@@ -99,36 +95,34 @@ private slots:
             else
                 qunsetenv(saved.name.constData());
         }
-        av_log_set_level(m_savedLogLevel);
     }
 
     void keepsTheLibrariesQuietUnlessTheUserAsks_data()
     {
         QTest::addColumn<QByteArrayList>("given");
         QTest::addColumn<QByteArrayList>("expected");
-        QTest::addColumn<int>("nLogLevel");
-        const int nDefault = av_log_get_level();
+        QTest::addColumn<bool>("bQuiet");
         QTest::newRow("nothing set") << QByteArrayList{}
                                      << QByteArrayList{"QT_DISABLE_SHADER_DISK_CACHE=1", "LIBVA_MESSAGING_LEVEL=0"}
-                                     << AV_LOG_FATAL;
+                                     << true;
         QTest::newRow("the user's logging rules")
             << QByteArrayList{"QT_LOGGING_RULES=qt.multimedia*=true"}
-            << QByteArrayList{"QT_LOGGING_RULES=qt.multimedia*=true", "LIBVA_MESSAGING_LEVEL"} << nDefault;
+            << QByteArrayList{"QT_LOGGING_RULES=qt.multimedia*=true", "LIBVA_MESSAGING_LEVEL"} << false;
         QTest::newRow("empty rules are the user's too")
             << QByteArrayList{"QT_LOGGING_RULES="} << QByteArrayList{"QT_LOGGING_RULES=", "LIBVA_MESSAGING_LEVEL"}
-            << nDefault;
+            << false;
         QTest::newRow("the user's video acceleration messages")
-            << QByteArrayList{"LIBVA_MESSAGING_LEVEL=2"} << QByteArrayList{"LIBVA_MESSAGING_LEVEL=2"} << AV_LOG_FATAL;
+            << QByteArrayList{"LIBVA_MESSAGING_LEVEL=2"} << QByteArrayList{"LIBVA_MESSAGING_LEVEL=2"} << true;
         QTest::newRow("shader cache turned on by the user")
             << QByteArrayList{"QT_DISABLE_SHADER_DISK_CACHE=0"} << QByteArrayList{"QT_DISABLE_SHADER_DISK_CACHE=0"}
-            << AV_LOG_FATAL;
+            << true;
     }
 
     void keepsTheLibrariesQuietUnlessTheUserAsks()
     {
         QFETCH(QByteArrayList, given);
         QFETCH(QByteArrayList, expected);
-        QFETCH(int, nLogLevel);
+        QFETCH(bool, bQuiet);
         SetEnvironment(given, {});
         CDesktopSession::PrepareEnvironment();
         for (const QByteArray& entry : expected) {
@@ -138,7 +132,7 @@ private slots:
             else
                 QCOMPARE(qgetenv(parts[0].constData()), entry.mid(parts[0].size() + 1));
         }
-        QCOMPARE(av_log_get_level(), nLogLevel);
+        QCOMPARE(platform::IsMediaFrameworkQuiet(), bQuiet);
         if (!given.join().startsWith("QT_LOGGING_RULES")) {
             // Qt's multimedia categories and the uncategorised messages of its plugins are off.
             const QByteArray rules = qgetenv("QT_LOGGING_RULES");
@@ -281,7 +275,6 @@ private:
         QByteArray value;
     };
     QList<Saved> m_saved;
-    int m_savedLogLevel = 0;
     QTemporaryDir m_dir;
 };
 

@@ -6,13 +6,15 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace platform {
 
 namespace {
+bool& Quiet()
+{
+    static bool bQuiet = false;
+    return bQuiet;
+}
+
 std::function<bool()>& InstalledCheck()
 {
     static std::function<bool()> check;
@@ -49,13 +51,16 @@ void SelectMediaBackend()
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
 }
 
-void QuietMediaFramework()
+void SetMediaFrameworkQuiet(bool bQuiet)
 {
-    // Probing for hardware decoders logs every missing driver as an error, although decoding in
-    // software is what most machines do.
-    av_log_set_level(AV_LOG_FATAL);
-    if (!qEnvironmentVariableIsSet("LIBVA_MESSAGING_LEVEL"))
+    Quiet() = bQuiet;
+    if (bQuiet && !qEnvironmentVariableIsSet("LIBVA_MESSAGING_LEVEL"))
         qputenv("LIBVA_MESSAGING_LEVEL", "0");
+}
+
+bool IsMediaFrameworkQuiet()
+{
+    return Quiet();
 }
 
 bool InitMediaFramework()

@@ -7,9 +7,11 @@ namespace platform {
 
 // Selects the FFmpeg backend unless the user has chosen one. Call before the QApplication exists.
 void SelectMediaBackend();
-// Keeps FFmpeg and the video acceleration it probes from writing to stderr on a healthy run:
-// fatal errors only, unless the user set a level of their own.
-void QuietMediaFramework();
+// Whether FFmpeg and the video acceleration it probes are kept from writing to stderr on a healthy
+// run (fatal errors only), or left to the user's own settings. Call before the QApplication exists;
+// the player module sets FFmpeg's level as it is loaded (see MediaPlayerModule.h).
+void SetMediaFrameworkQuiet(bool bQuiet);
+bool IsMediaFrameworkQuiet();
 // True when the selected backend is installed, so that a media player can be created.
 bool InitMediaFramework();
 // For tests: replaces the check (an empty function restores it).

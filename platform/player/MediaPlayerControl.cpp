@@ -66,9 +66,12 @@ CMediaPlayerControl::~CMediaPlayerControl()
 
 void CMediaPlayerControl::Register()
 {
-    CDialogBuilder::RegisterControlFactory(ControlKind::MediaPlayer, [](const QByteArray& state, QWidget* pParent) {
-        return new CMediaPlayerControl(PlayerProperties::Parse(state).value_or(PlayerProperties()), pParent);
-    });
+    CDialogBuilder::RegisterControlFactory(ControlKind::MediaPlayer, &CMediaPlayerControl::Create);
+}
+
+CMediaPlayerControl* CMediaPlayerControl::Create(const QByteArray& state, QWidget* pParent)
+{
+    return new CMediaPlayerControl(PlayerProperties::Parse(state).value_or(PlayerProperties()), pParent);
 }
 
 IDispatch* CMediaPlayerControl::QueryDispatch()

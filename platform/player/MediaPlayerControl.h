@@ -33,6 +33,7 @@ public:
     // Makes the dialog builder create this control for the player's place in a template, with the
     // properties of the template's saved state (the defaults where it holds none or a malformed one).
     static void Register();
+    static CMediaPlayerControl* Create(const QByteArray& state, QWidget* pParent);
 
     IDispatch* QueryDispatch() override;
 

@@ -74,9 +74,11 @@ std::map<ControlKind, CDialogBuilder::ControlFactory>& ControlFactories()
 QWidget* CreateEmbedded(const DialogTemplate& dlg, const DialogControl& ctl, QWidget* pDialog)
 {
     const auto it = ControlFactories().find(ctl.kind);
-    if (it != ControlFactories().end())
-        return it->second(FindControlState(dlg.initData, ctl.nID).value_or(QByteArray()), pDialog);
-    // Stands in for the control where its library has not registered it.
+    if (it != ControlFactories().end()) {
+        if (QWidget* pControl = it->second(FindControlState(dlg.initData, ctl.nID).value_or(QByteArray()), pDialog))
+            return pControl;
+    }
+    // Stands in for the control where its library has not registered it, or could not make it.
     auto* pPlaceholder = new QWidget(pDialog);
     pPlaceholder->setAutoFillBackground(true);
     pPlaceholder->setBackgroundRole(QPalette::Shadow);

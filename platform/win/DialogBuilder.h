@@ -23,7 +23,8 @@ bool ConnectNotification(QWidget* pControl, ControlNotification code, QObject* p
 
 class CDialogBuilder {
 public:
-    // Makes an embedded control from its saved state (empty when the template carries none).
+    // Makes an embedded control from its saved state (empty when the template carries none); null
+    // when it cannot, and the placeholder stands in.
     using ControlFactory = std::function<QWidget*(const QByteArray& state, QWidget* pParent)>;
 
     explicit CDialogBuilder(const QFont& font);
