@@ -2,16 +2,14 @@
 // in 100 is a video and one where 5 are, against GNU find and fd (on one thread) with the same
 // rules on the same tree: what each lists, the wall time of each as a whole process (in turns,
 // medians, all in the C locale), the ratios, and the scan's entries per second and resident memory.
-//
-//   bench_mediasearch --list ROOT   walks ROOT alone (no climb, no cap of 32) and prints every
-//                                   file the scan accepts, one per line, to hold against
-//                                   find ROOT -xdev \( -iname '*.mpg' -o -iname '*.mpeg'
-//                                     -o -iname '*.wmv' -o -iname '*.avi' \) -type f -size +0c
-//                                   and fdfind -j1 -u -i --one-file-system --type f --size +1b
-//                                     '\.(mpg|mpeg|wmv|avi)$' ROOT
+// The scan's process is mediasearch_list ROOT; its list is held against
+//   find ROOT -xdev \( -iname '*.mpg' -o -iname '*.mpeg' -o -iname '*.wmv' -o -iname '*.avi' \)
+//     -type f -size +0c
+//   fdfind -j1 -u -i --one-file-system --type f --size +1b '\.(mpg|mpeg|wmv|avi)$' ROOT
+// and against the scan in this process.
 #include "bench/MediaTree.h"
+#include "bench/SearchRule.h"
 
-#include "pages/scan/ScanPage.h"
 #include "platform/machine/FolderScan.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,14 +34,6 @@ namespace {
 constexpr std::array<int, 2> kDensities{1, 5}; // videos in 100 names
 constexpr int kRounds = 21;
 
-// The search's rule for files; every folder is entered.
-platform::IFolderVisitor::Action VideosOnly(const std::string& strPath, platform::IFolderVisitor::Kind kind)
-{
-    return kind != platform::IFolderVisitor::Kind::File || CScanPage::IsVideoPath(strPath)
-        ? platform::IFolderVisitor::Action::Continue
-        : platform::IFolderVisitor::Action::Prune;
-}
-
 class CountingSink : public platform::IFolderVisitor {
 public:
     Action Visit(const std::string& strPath, Kind kind) override { return VideosOnly(strPath, kind); }
@@ -58,27 +47,6 @@ public:
     long m_nFiles = 0;
     std::vector<std::string>* m_pPaths = nullptr;
 };
-
-class PrintingSink : public platform::IFolderVisitor {
-public:
-    Action Visit(const std::string& strPath, Kind kind) override { return VideosOnly(strPath, kind); }
-    void OnFile(const std::string& strPath) override
-    {
-        std::fwrite(strPath.data(), 1, strPath.size(), stdout);
-        std::fputc('\n', stdout);
-    }
-};
-
-long StatusKiB(const char* pszField)
-{
-    std::ifstream status("/proc/self/status");
-    std::string strLine;
-    while (std::getline(status, strLine)) {
-        if (strLine.rfind(pszField, 0) == 0)
-            return std::atol(strLine.c_str() + std::strlen(pszField));
-    }
-    return -1;
-}
 
 long Scan(const std::string& strRoot, std::vector<std::string>* pPaths = nullptr)
 {
@@ -95,15 +63,8 @@ struct Contender {
     std::vector<std::string> (*command)(const std::string& strRoot);
 };
 
-std::string Self()
-{
-    std::array<char, 4096> path{};
-    const ssize_t nLength = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    return nLength > 0 ? std::string(path.data(), static_cast<size_t>(nLength)) : std::string();
-}
-
 const std::array<Contender, 3> kContenders{{
-    {"scan", [](const std::string& strRoot) { return std::vector<std::string>{Self(), "--list", strRoot}; }},
+    {"scan", [](const std::string& strRoot) { return std::vector<std::string>{ZF_MEDIASEARCH_LIST, strRoot}; }},
     {"find",
      [](const std::string& strRoot) {
          return std::vector<std::string>{"find", strRoot, "-xdev", "(", "-iname", "*.mpg", "-o", "-iname", "*.mpeg",
@@ -240,24 +201,10 @@ void BM_FolderScan(benchmark::State& state)
 }
 BENCHMARK(BM_FolderScan)->ArgName("videos_in_100")->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int ListMode(const char* pszRoot)
-{
-    const long nStart = StatusKiB("VmRSS:");
-    PrintingSink sink;
-    platform::CFolderScan scan(pszRoot, sink);
-    scan.ScanFolder(pszRoot);
-    std::fflush(stdout);
-    std::fprintf(stderr, "resident memory: %ld KiB at start, %ld KiB at most, %ld KiB beyond the start\n", nStart,
-                 StatusKiB("VmHWM:"), StatusKiB("VmHWM:") - nStart);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--list") == 0)
-        return ListMode(argv[2]);
     benchmark::Initialize(&argc, argv);
     bool bSame = true;
     for (const int nVideos : kDensities)

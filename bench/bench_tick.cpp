@@ -1,9 +1,9 @@
 // The scan page's 10 ms sample timer: its intervals (median, 99th percentile) while the media
 // search walks a large tree beside it, against the same timer with nothing beside it.
 #include "bench/MediaTree.h"
+#include "bench/SearchRule.h"
 
 #include "pages/scan/FreqScanner.h"
-#include "pages/scan/ScanPage.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/machine/WorkerThread.h"
 #include "platform/win/Wnd.h"
@@ -103,7 +103,7 @@ private:
     {
         if (!m_pThread->WaitWhilePaused())
             return Action::Stop;
-        return kind != Kind::File || CScanPage::IsVideoPath(strPath) ? Action::Continue : Action::Prune;
+        return VideosOnly(strPath, kind);
     }
     void OnFile(const std::string&) override {}
 

@@ -291,6 +291,34 @@ private slots:
         QCOMPARE(CScanPage::SearchThreadProc(nullptr), ~0u);
     }
 
+    // The rule for names on its own: the four patterns on the whole path, in any case; the quick
+    // test of the ending in front of them must never turn a match away.
+    void videoPath_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("mpg") << QByteArray("/v/a.mpg") << true;
+        QTest::newRow("mpeg") << QByteArray("/v/a.mpeg") << true;
+        QTest::newRow("wmv") << QByteArray("/v/a.wmv") << true;
+        QTest::newRow("avi") << QByteArray("/v/a.avi") << true;
+        QTest::newRow("mixed case") << QByteArray("/v/a.MpEg") << true;
+        QTest::newRow("a name that is only the ending") << QByteArray("/v/.AVI") << true;
+        QTest::newRow("the ending alone, no folder") << QByteArray(".wmv") << true;
+        QTest::newRow("a non-ASCII name") << QByteArray("/v/K\xc3\xa4se.Wmv") << true;
+        QTest::newRow("a letter short") << QByteArray("/v/a.av") << false;
+        QTest::newRow("one too many") << QByteArray("/v/a.mpeg4") << false;
+        QTest::newRow("a video's name inside") << QByteArray("/v/a.avi/b.txt") << false;
+        QTest::newRow("no dot") << QByteArray("/v/avi") << false;
+        QTest::newRow("nothing") << QByteArray("") << false;
+        QTest::newRow("a non-ASCII letter that only looks like one") << QByteArray("/v/a.av\xc4\xb0") << false;
+    }
+    void videoPath()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, video);
+        QCOMPARE(CScanPage::IsVideoPath(path.toStdString()), video);
+    }
+
     // The walk applies no rule of names: the visitor's answers alone decide, within what the walk
     // itself allows (a regular, non-empty file; a folder reached by a link counts as a folder).
     void visitorDecides_data()

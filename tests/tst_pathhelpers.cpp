@@ -1,4 +1,4 @@
-// The search's path helpers: joining with "." and ".." resolved, the wildcard match, UTF-8.
+// The search's path helpers: joining with "." and ".." resolved, the wildcard match, endings, UTF-8.
 #include "platform/machine/PathHelpers.h"
 
 #include <QTest>
@@ -75,6 +75,29 @@ private slots:
         QFETCH(QByteArray, spec);
         QFETCH(bool, matches);
         QCOMPARE(platform::PathMatchSpecA(path.toStdString(), spec.toStdString()), matches);
+    }
+
+    void endsWith_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("same case") << QByteArray("/v/a.avi") << QByteArray(".avi") << true;
+        QTest::newRow("either side upper case") << QByteArray("/v/A.AVI") << QByteArray(".aVi") << true;
+        QTest::newRow("the whole text") << QByteArray(".avi") << QByteArray(".AVI") << true;
+        QTest::newRow("an empty ending") << QByteArray("a") << QByteArray("") << true;
+        QTest::newRow("longer than the text") << QByteArray("avi") << QByteArray(".avi") << false;
+        QTest::newRow("differs at its start") << QByteArray("/v/aavi") << QByteArray(".avi") << false;
+        QTest::newRow("only in the middle") << QByteArray("/v/a.avi.txt") << QByteArray(".avi") << false;
+        QTest::newRow("non-ASCII letters keep their case") << QByteArray("/v/\xc3\x84") << QByteArray("\xc3\xa4")
+                                                          << false;
+    }
+    void endsWith()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, ending);
+        QFETCH(bool, ends);
+        QCOMPARE(platform::EndsWithNoCase(text.toStdString(), ending.toStdString()), ends);
     }
 
     void utf8_data()

@@ -10,7 +10,6 @@
 #include "res/resource.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
@@ -20,7 +19,6 @@ constexpr platform::UINT kSamplePeriod = 10; // ms
 constexpr int kSliderMax = 200;
 constexpr int kSliderStart = 100;
 constexpr int kMaxFiles = 32;
-constexpr std::array<const char*, 4> kVideoPatterns{"*.mpg", "*.mpeg", "*.wmv", "*.avi"};
 constexpr int kRunForChannel = 50; // more samples than this in a row count a channel
 
 constexpr double kNoise = 1.0 / 1120.0;
@@ -251,12 +249,6 @@ unsigned CScanPage::SearchMediaFiles()
     }
     m_nSearchState = kFinished;
     return 0;
-}
-
-bool CScanPage::IsVideoPath(const std::string& strPath)
-{
-    return std::any_of(kVideoPatterns.begin(), kVideoPatterns.end(),
-                       [&](const char* pszPattern) { return platform::PathMatchSpecA(strPath, pszPattern); });
 }
 
 // The worker's safe point between entries: it holds no lock of the list and no descriptor here.

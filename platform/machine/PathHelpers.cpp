@@ -1,5 +1,6 @@
 #include "platform/machine/PathHelpers.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -45,16 +46,7 @@ bool TailCanMatch(std::string_view strPath, std::string_view strSpec)
     if (nStar == std::string_view::npos)
         return true;
     const std::string_view strTail = strSpec.substr(nStar + 1);
-    if (strTail.find('?') != std::string_view::npos)
-        return true;
-    if (strTail.size() > strPath.size())
-        return false;
-    const std::string_view strEnd = strPath.substr(strPath.size() - strTail.size());
-    for (size_t i = 0; i < strTail.size(); ++i) {
-        if (FoldCase(strTail[i]) != FoldCase(strEnd[i]))
-            return false;
-    }
-    return true;
+    return strTail.find('?') != std::string_view::npos || EndsWithNoCase(strPath, strTail);
 }
 
 } // namespace
@@ -123,6 +115,15 @@ bool PathMatchSpecA(std::string_view strPath, std::string_view strSpec)
     while (p < strSpec.size() && strSpec[p] == '*')
         ++p;
     return p == strSpec.size();
+}
+
+bool EndsWithNoCase(std::string_view strText, std::string_view strEnding)
+{
+    if (strEnding.size() > strText.size())
+        return false;
+    // From the end, where names differ most.
+    return std::equal(strEnding.rbegin(), strEnding.rend(), strText.rbegin(),
+                      [](char a, char b) { return FoldCase(a) == FoldCase(b); });
 }
 
 bool IsValidUtf8(std::string_view strText)

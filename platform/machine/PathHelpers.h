@@ -13,6 +13,9 @@ bool PathAppendA(std::string& strPath, std::string_view strMore);
 // character, ASCII letters regardless of case; nothing else is special.
 bool PathMatchSpecA(std::string_view strPath, std::string_view strSpec);
 
+// Whether strText ends in strEnding, ASCII letters regardless of case.
+bool EndsWithNoCase(std::string_view strText, std::string_view strEnding);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
 bool IsValidUtf8(std::string_view strText);
 
