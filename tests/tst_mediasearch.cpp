@@ -4,6 +4,7 @@
 #include "tests/support/TempTree.h"
 
 #include "pages/scan/ScanPage.h"
+#include "pages/scan/VideoNames.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/testing/FakeShellFolders.h"
 
@@ -316,7 +317,7 @@ private slots:
     {
         QFETCH(QByteArray, path);
         QFETCH(bool, video);
-        QCOMPARE(CScanPage::IsVideoPath(path.toStdString()), video);
+        QCOMPARE(CVideoNames::IsVideoPath(path.toStdString()), video);
     }
 
     // The walk applies no rule of names: the visitor's answers alone decide, within what the walk

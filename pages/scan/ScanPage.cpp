@@ -1,6 +1,7 @@
 #include "pages/scan/ScanPage.h"
 
 #include "pages/MainDialog.h"
+#include "pages/scan/VideoNames.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/machine/PathHelpers.h"
@@ -260,7 +261,7 @@ platform::IFolderVisitor::Action CScanPage::Visit(const std::string& strPath, Ki
     if (kind == Kind::Folder)
         return IsSkipped(strPath) ? Action::Prune : Action::Continue;
     if (kind == Kind::File)
-        return IsVideoPath(strPath) && platform::IsValidUtf8(strPath) ? Action::Continue : Action::Prune;
+        return CVideoNames::IsVideoPath(strPath) && platform::IsValidUtf8(strPath) ? Action::Continue : Action::Prune;
     return Action::Continue;
 }
 

@@ -35,8 +35,6 @@ public:
     static unsigned SearchThreadProc(void* pParam);
     // The worker's body: the skip list, the climb from the documents folder to the root; always 0.
     unsigned SearchMediaFiles();
-    // Whether a path names a video file: the four patterns, in this order, on the whole path.
-    static bool IsVideoPath(const std::string& strPath);
     // One step of the simulator.
     void SimulateTick();
 

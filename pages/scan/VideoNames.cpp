@@ -1,6 +1,4 @@
-// The scan page's rule for video names, in a file of its own: a program that needs only the rule
-// (the search benchmark's lister) then links none of the page's widgets.
-#include "pages/scan/ScanPage.h"
+#include "pages/scan/VideoNames.h"
 
 #include "platform/machine/PathHelpers.h"
 
@@ -22,7 +20,7 @@ static_assert(std::all_of(kVideoPatterns.begin(), kVideoPatterns.end(), IsStarAn
 
 // Each pattern is "*" and a literal ending, so only a path with that ending (in any case) can match
 // it: most names fail that one comparison before the matcher, which decides, is asked.
-bool CScanPage::IsVideoPath(const std::string& strPath)
+bool CVideoNames::IsVideoPath(const std::string& strPath)
 {
     return std::any_of(kVideoPatterns.begin(), kVideoPatterns.end(), [&](std::string_view strPattern) {
         return platform::EndsWithNoCase(strPath, strPattern.substr(1)) && platform::PathMatchSpecA(strPath, strPattern);
