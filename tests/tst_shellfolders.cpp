@@ -108,11 +108,10 @@ private slots:
         QFETCH(FileKind, kind);
         QFETCH(QByteArray, content);
         QFETCH(QByteArray, expected);
-        QTemporaryDir dir;
-        const std::string strHome = dir.filePath("home").toStdString();
-        QVERIFY(QDir().mkpath(QString::fromStdString(strHome)));
-        for (const char* pszFolder : {"/Documents", "/Dokumente", "/Dok\xfcmente"})
-            QVERIFY(::mkdir((strHome + pszFolder).c_str(), 0755) == 0);
+        // A folder named in bytes that are not UTF-8 defeats QTemporaryDir's own removal.
+        TempTree tree;
+        QVERIFY(tree.Make({"d home/Documents", "d home/Dokumente", "d home/Dok\xfcmente"}));
+        const std::string strHome = tree.Path("home");
         QVERIFY(MakeSmallFile(kind, strHome + "/.config/user-dirs.dirs", content));
         qputenv("HOME", QByteArray::fromStdString(strHome));
         qunsetenv("XDG_CONFIG_HOME");
