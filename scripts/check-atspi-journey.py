@@ -251,17 +251,22 @@ def after_another_copy():
         raise SystemExit(f"FAIL: after the end the clipboard holds {kept!r}, not the report")
     say(f"the clipboard keeper holds the report ({len(kept)} bytes); another program copies")
     subprocess.run(["xclip", "-selection", "clipboard"], input=b"eine andere Kopie", check=True)
+    # An ending keeper has lost its command line before it is reaped, so anything but xclip counts.
     deadline = time.monotonic() + 3
-    while time.monotonic() < deadline and any("--keep-clipboard" in p for p in leftover_processes()):
+    while time.monotonic() < deadline and any(not is_xclip(p) for p in leftover_processes()):
         time.sleep(0.1)
         reap_orphans()
     left = []
     for process in leftover_processes():
-        if process.split(" ", 2)[1].endswith("xclip"):
+        if is_xclip(process):
             os.kill(int(process.split(":")[0]), signal.SIGTERM)
         else:
             left.append(process)
     return left
+
+
+def is_xclip(process):
+    return process.split(" ", 2)[1].endswith("xclip")
 
 
 def reap_orphans():
