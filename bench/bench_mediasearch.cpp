@@ -176,7 +176,7 @@ bool Compare(int nVideos)
         const std::vector<std::string> listed = Listed(contender.command(strRoot));
         bSame = bSame && listed == scanned;
         std::printf("  files listed by %-7s %zu, %s\n", contender.pszName, listed.size(),
-                    listed == scanned ? "the same as the scan in this process" : "DIFFERENT");
+                    listed == scanned ? "the same as the search in this process" : "DIFFERENT");
     }
     const int fdNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::array<std::vector<double>, kContenders.size()> times;
