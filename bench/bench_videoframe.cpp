@@ -47,7 +47,7 @@ void BM_PlayerThread(benchmark::State& state)
 {
     platform::CVideoWindow window(nullptr);
     window.resize(WindowSize(state));
-    auto pRelay = std::make_shared<platform::CFrameRelay>(&window, true);
+    auto pRelay = platform::CFrameRelay::Create(&window, true);
     pRelay->SetSize(window.size());
     const QVideoFrame frame = DecodedFrame(FrameSize(state));
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_PlayerThread(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    pRelay->Detach();
+    pRelay->StopAndWait();
 }
 
 // On the relay's thread: a frame scaled into a picture of the window's size.
