@@ -221,6 +221,8 @@ private slots:
         row("mpeg of frames one line high", "64x1.mpeg", Outcome::Plays);
         row("avi whose headers claim 640x480", "claims-640x480.avi", Outcome::Plays);
         row("avi of 16000x16000 frames", "16000x16000.avi", Outcome::Refused, false);
+        row("avi of 16000x16000 frames whose headers claim 64x48", "16000x16000-claims-64x48.avi", Outcome::Refused,
+            false);
     }
 
     void hostileClips()

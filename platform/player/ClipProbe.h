@@ -8,7 +8,7 @@
 // process. Such a clip is a still: its first picture is decoded here and
 // shown, and the clip then ends. Frames larger than a screen can show are
 // refused, since the player's decoder, with a thread of its own for every
-// core, needs several of them at once.
+// core, holds several of them at once.
 #include <QSize>
 #include <QVideoFrame>
 
@@ -25,10 +25,11 @@ public:
         Cancelled, // bCancel came while it was read
     };
 
-    // The largest frame handed on: 8K, the largest screens sold. At that size the player's decoder
-    // needs about 1 GiB; twice the area each way takes it past 2 GiB.
+    // The largest frame handed on: as many pixels as 4096 x 4096 (5K screens and square 4K clips),
+    // no side longer than 8192. At that size the player's decoder needs about half a GiB; an 8K clip
+    // takes it to 1.7 GiB, 16000 x 16000 past 3 GiB.
     static constexpr int kLargestSide = 8192;
-    static constexpr qint64 kLargestArea = qint64(8192) * 4320;
+    static constexpr qint64 kLargestArea = qint64(4096) * 4096;
 
     // Reads the file open at fd from its start, without moving the file's offset, so that the player
     // reads it afresh. Returns early with Cancelled once bCancel is set. Blocks while it reads: never
