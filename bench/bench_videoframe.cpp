@@ -42,7 +42,7 @@ QVideoFrame DecodedFrame(QSize size)
     return frame;
 }
 
-// On the player's thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
+// On Qt's decoder thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
 void BM_PlayerThread(benchmark::State& state)
 {
     platform::CVideoWindow window(nullptr);

@@ -30,15 +30,26 @@ void CMediaEngine::Request(OpenRequest request)
     }
     if (!bQueued)
         QMetaObject::invokeMethod(this, &CMediaEngine::OpenNewest, Qt::QueuedConnection);
+    Drop(std::move(replaced));
 }
 
 void CMediaEngine::RequestStop()
 {
     std::optional<OpenRequest> dropped;
-    const std::lock_guard lock(m_mutex);
-    m_bStopRequested = true;
-    dropped = std::exchange(m_request, std::nullopt);
-    m_bCancel = true;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStopRequested = true;
+        dropped = std::exchange(m_request, std::nullopt);
+        m_bCancel = true;
+    }
+    Drop(std::move(dropped));
+}
+
+void CMediaEngine::Drop(std::optional<OpenRequest> request)
+{
+    // Its file belongs to the engine's thread and is closed there.
+    if (request && request->pMedia)
+        QMetaObject::invokeMethod(this, [pMedia = std::move(request->pMedia)] {}, Qt::QueuedConnection);
 }
 
 void CMediaEngine::Start()

@@ -65,6 +65,7 @@ signals:
     void StatusChanged(std::uint64_t nSource, platform::PlayerStatus status);
 
 private:
+    void Drop(std::optional<OpenRequest> request);
     void OpenNewest();
     void Open(OpenRequest request);
     void Unload();
