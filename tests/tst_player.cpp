@@ -272,8 +272,13 @@ private slots:
     // once the engine is free, and closing does not wait for the opens that were asked for.
     void quickSwitchesShowTheLastChannelAndCloseAtOnce()
     {
-        // Bounds that only show that nothing hangs; opening the large clip alone takes longer.
+        // Bounds that only show that nothing hangs: one open after another would take seconds. Under
+        // ThreadSanitizer, Qt's player alone takes seconds to stop the large clip's decoder.
+#ifdef ZF_SANITIZED
+        constexpr qint64 kNoHang = 10000;
+#else
         constexpr qint64 kNoHang = 500;
+#endif
         PlayerUnderTest player;
         player.pControl->SetURL(Fixture("large-cyan.avi"));
         QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 255)), kTimeout);

@@ -21,8 +21,7 @@ CFrameRelay::CFrameRelay(Private, CVideoWindow* pWindow, bool bStretchToFit)
 
 CFrameRelay::~CFrameRelay()
 {
-    // The last picture on its way may be the last owner, on the user-interface thread, after
-    // StopAndWait; joining here covers an owner that never called it.
+    // Owners stop the relay before they let it go; this covers one that did not.
     if (m_thread.joinable())
         StopAndWait();
 }
