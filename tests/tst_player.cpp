@@ -61,8 +61,8 @@ bool Near(QRgb actual, QRgb expected)
 
 // A player as the template makes it, at the template's size, shown, with the play states it reports.
 struct PlayerUnderTest {
-    PlayerUnderTest()
-        : pControl(std::make_unique<platform::CMediaPlayerControl>(platform::PlayerProperties(), nullptr))
+    explicit PlayerUnderTest(const platform::PlayerProperties& props = {})
+        : pControl(std::make_unique<platform::CMediaPlayerControl>(props, nullptr))
     {
         pControl->resize(360, 293);
         QObject::connect(pControl.get(), &platform::COleControl::Event,
@@ -266,6 +266,22 @@ private slots:
         // The next clip plays all the same.
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
+    }
+
+    // Without autoStart a still is shown and waits, as a clip that Qt's player has opened does.
+    void aStillWithoutAutoStartEndsWhenPlayed()
+    {
+        platform::PlayerProperties props;
+        props.bAutoStart = false;
+        PlayerUnderTest player(props);
+        player.pControl->SetURL(Fixture("hostile/frames-1.wmv"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 255)), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsStopped}),
+                                  kTimeout);
+        player.pControl->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 5, kTimeout);
+        QCOMPARE(player.states.mid(2), QList<int>({platform::wmppsPlaying, platform::wmppsMediaEnded,
+                                                   platform::wmppsStopped}));
     }
 
     // Thirty switches in a row between a slow clip and a quick one: only the last one is opened

@@ -102,7 +102,7 @@ void CFrameRelay::Scale(const QVideoFrame& frame, QSize size, std::uint64_t nGen
 {
     // A frame of any size must never end the program: what cannot be allocated is not shown.
     try {
-        if (!picture.isDetached() || !CFrameScaler::IsPicture(picture, size))
+        if (!picture.isDetached() || !CFrameScaler::IsPaddedPicture(picture, size))
             picture = CFrameScaler::NewPicture(size);
         if (!m_scaler.Scale(frame, picture, m_bStretchToFit))
             return;

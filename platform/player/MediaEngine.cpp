@@ -139,6 +139,8 @@ void CMediaEngine::Open(OpenRequest request)
         m_pRelay->Deliver(probe.GetPicture());
         if (request.bAutoStart)
             PlayStill();
+        else
+            emit StatusChanged(m_nSource, {QMediaPlayer::StoppedState, QMediaPlayer::LoadedMedia, false, true, false});
         return;
     case CClipProbe::Playable:
         break;
