@@ -32,7 +32,8 @@ class CFrameRelay;
 class CMediaEngine : public QObject {
     Q_OBJECT
 public:
-    // What a new URL asks of the engine; no file means no media.
+    // What a new URL asks of the engine: the open file becomes the player's source, the URL only
+    // names it; no file means no media.
     struct OpenRequest {
         std::shared_ptr<QFile> pMedia;
         QUrl url;
