@@ -6,10 +6,11 @@
 // display it runs offscreen.
 //
 // Two tables show why the scaler is set up as it is. BM_ScalerFlags: the scaler's cost by its
-// algorithm, with the picture it gives as psnr, in dB against a careful Lanczos scaling of a zone
-// plate (rings from coarse to far finer than the window can show, so that a method that aliases or
-// blurs loses). BM_ScalerWidth: the program's scaler by window width, every width from 200 to 1000
-// pixels, for a width where the scaler takes a slow path stands out from its neighbours.
+// algorithm, with the picture it gives in dB against a careful Lanczos scaling: psnr of a zone plate
+// (rings from coarse to far finer than the window can show, so that a method that aliases or blurs
+// loses), psnr_tiles of sharp-edged tiles and thin lines. BM_ScalerWidth: the program's scaler by
+// window width, every width from 200 to 1000 pixels, for a width where the scaler takes a slow path
+// stands out from its neighbours.
 #include "platform/player/FrameRelay.h"
 #include "platform/player/FrameScaler.h"
 #include "platform/player/VideoWindow.h"
@@ -69,6 +70,26 @@ QVideoFrame ZonePlate(QSize size)
         for (int x = 0; x < size.width() / 2; ++x) {
             frame.bits(1)[qsizetype(y) * frame.bytesPerLine(1) + x] = static_cast<uchar>(64 + 128 * x / size.width());
             frame.bits(2)[qsizetype(y) * frame.bytesPerLine(2) + x] = static_cast<uchar>(64 + 128 * y / size.height());
+        }
+    frame.unmap();
+    return frame;
+}
+
+// Sharp edges as in titles and graphics: tiles of unrelated colour, crossed by thin lines.
+QVideoFrame Tiles(QSize size)
+{
+    QVideoFrame frame(QVideoFrameFormat(size, QVideoFrameFormat::Format_YUV420P));
+    frame.map(QVideoFrame::WriteOnly);
+    const auto tile = [](int x, int y, int nSalt) {
+        return static_cast<uchar>(((x / 37) * 97 + (y / 23) * 61 + nSalt) % 200 + 28);
+    };
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            frame.bits(0)[qsizetype(y) * frame.bytesPerLine(0) + x] = x % 29 == 0 || y % 31 == 0 ? 235 : tile(x, y, 0);
+    for (int y = 0; y < size.height() / 2; ++y)
+        for (int x = 0; x < size.width() / 2; ++x) {
+            frame.bits(1)[qsizetype(y) * frame.bytesPerLine(1) + x] = tile(2 * x, 2 * y, 50);
+            frame.bits(2)[qsizetype(y) * frame.bytesPerLine(2) + x] = tile(2 * x, 2 * y, 120);
         }
     frame.unmap();
     return frame;
@@ -139,6 +160,8 @@ void BM_ScalerFlags(benchmark::State& state)
     const QVideoFrame frame = ZonePlate({static_cast<int>(state.range(1)), static_cast<int>(state.range(2))});
     state.SetLabel(kFlagNames[state.range(0)]);
     state.counters["psnr"] = Psnr(Scaled(frame, window, nFlags), Scaled(frame, window, kReference));
+    const QVideoFrame tiles = Tiles(frame.size());
+    state.counters["psnr_tiles"] = Psnr(Scaled(tiles, window, nFlags), Scaled(tiles, window, kReference));
     QImage picture = platform::CFrameScaler::NewPicture(window);
     RawScaler scaler(frame, window, nFlags);
     for (auto _ : state)

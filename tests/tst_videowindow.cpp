@@ -28,8 +28,10 @@ QImage Dots(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
-    for (int i = 0; i < size.width() * size.height() / 5; ++i)
-        image.setPixel((i * 13) % size.width(), (i * 7) % size.height(), i % 2 ? qRgb(255, 255, 255) : qRgb(16, 16, 16));
+    for (int i = 0; i < size.width() * size.height() / 5; ++i) {
+        const QRgb colour = i % 2 ? qRgb(255, 255, 255) : qRgb(16, 16, 16);
+        image.setPixel((i * 13) % size.width(), (i * 7) % size.height(), colour);
+    }
     image.setPixel(0, 0, 0x00123456);
     return image;
 }

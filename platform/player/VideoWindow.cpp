@@ -48,8 +48,8 @@ QImage* StoreOf(QPainter& painter)
         return nullptr;
     auto* pImage = static_cast<QImage*>(pDevice);
     const QTransform transform = painter.deviceTransform();
-    const bool bWholePixels = transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
-        && transform.dy() == std::floor(transform.dy());
+    const bool bWholePixels = transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
     switch (pImage->format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
