@@ -180,9 +180,9 @@ bool ScaleInto(SwsContext*& pContext, std::unique_ptr<ScalerSetup>& pSetup, cons
     if (!pContext || setup != *pSetup) {
         sws_freeContext(pContext);
         // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha. Of its
-        // methods, averaging areas costs least for frames larger than the window (half of bilinear's
-        // time at 1080p, 40 % at 4K) without the aliasing of the cheaper ones, and is bilinear for
-        // frames smaller (bench_videoframe shows cost and picture of each).
+        // methods, averaging areas costs least for frames larger than the window (at the page's size
+        // half of bilinear's time at 1080p, 40 % at 4K) without the aliasing of the cheaper ones, and
+        // is bilinear for frames smaller (bench_videoframe shows cost and picture of each).
         pContext = sws_getContext(source.size.width(), source.size.height(), source.format, ScalerWidth(image.width()),
                                   image.height(), AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr);
         pSetup.reset();

@@ -65,7 +65,7 @@ CVideoWindow::CVideoWindow(QWidget* pParent)
     : QWidget(pParent)
 {
     SetClassName(this, "WMPVideoWindow");
-    // Every pixel is painted from m_imgShown; the system need not clear anything first.
+    // Every pixel is painted from the picture and the layer; the system need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     Restart();
 }
