@@ -31,9 +31,9 @@ public:
 
     // A picture that Scale draws into directly: the scaler writes whole blocks of pixels past a line's
     // end, and at some widths a few columns more, so its lines are padded. Null when it cannot be
-    // allocated.
+    // allocated. IsPaddedPicture: the image is such a picture, of that size.
     static QImage NewPicture(QSize size);
-    static bool IsPicture(const QImage& image, QSize size);
+    static bool IsPaddedPicture(const QImage& image, QSize size);
 
 private:
     std::mutex m_mutex; // guards the members below
