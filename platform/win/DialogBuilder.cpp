@@ -1,5 +1,6 @@
 #include "platform/win/DialogBuilder.h"
 
+#include "platform/win/AccessibleFactory.h"
 #include "platform/win/ControlWidget.h"
 #include "platform/win/DialogInit.h"
 #include "platform/win/SingleLineValidator.h"
@@ -333,8 +334,11 @@ QWidget* CDialogBuilder::CreateControl(const DialogTemplate& dlg, const DialogCo
         return CreateStatic(ctl, pDialog);
     case ControlKind::Edit:
         return CreateEdit(ctl, pDialog);
-    case ControlKind::ComboBox:
-        return new ControlWidget<ControlKind::ComboBox>::Type(pDialog); // a list the user cannot type into, kept in insertion order
+    case ControlKind::ComboBox: {
+        auto* pCombo = new ControlWidget<ControlKind::ComboBox>::Type(pDialog); // a list the user cannot type into, kept in insertion order
+        CAccessibleFactory::TellChoices(pCombo);
+        return pCombo;
+    }
     case ControlKind::UpDown:
         return new ControlWidget<ControlKind::UpDown>::Type(Has(ctl.style, UDS_SETBUDDYINT), Has(ctl.style, UDS_ARROWKEYS),
                                                             pDialog);
