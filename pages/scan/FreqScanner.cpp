@@ -67,8 +67,7 @@ void CFreqScanner::OnUserStep()
 
 void CFreqScanner::ReportPosition(int lo, int hi)
 {
-    const CSignalReport::Position position = CSignalReport::Classify(lo, hi, m_nOuterLimit, m_nInnerLimit);
-    if (const std::optional<QString> strText = m_report.Add(position, Now())) {
+    if (const std::optional<QString> strText = m_report.Add(lo, hi, m_nOuterLimit, m_nInnerLimit, Now())) {
         if (platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(GetSafeHwnd()))
             pAnnouncer->Announce(this, *strText);
     }

@@ -39,16 +39,13 @@ QString CSignalReport::Text(Position position)
     return {};
 }
 
-std::optional<QString> CSignalReport::Add(Position position, std::int64_t nNow)
+std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int64_t nNow)
 {
-    Position& slot = m_recent[static_cast<size_t>(m_nNext)];
-    if (m_nRecent == kWindow)
-        --m_counts[static_cast<size_t>(slot)];
-    slot = position;
-    ++m_counts[static_cast<size_t>(position)];
+    m_lows[static_cast<size_t>(m_nNext)] = lo;
+    m_highs[static_cast<size_t>(m_nNext)] = hi;
     m_nNext = (m_nNext + 1) % kWindow;
     m_nRecent = std::min(m_nRecent + 1, kWindow);
-    m_current = Majority();
+    m_current = Classify(Median(m_lows), Median(m_highs), A, B);
     if (m_nRecent < kWindow || m_current == m_told)
         return std::nullopt;
     if ((m_nLastStep && nNow - *m_nLastStep < kQuietAfterStep) || (m_nLastTold && nNow - *m_nLastTold < kMinInterval))
@@ -64,11 +61,11 @@ void CSignalReport::NoteStep(std::int64_t nNow)
     m_nLastStep = nNow;
 }
 
-CSignalReport::Position CSignalReport::Majority() const
+int CSignalReport::Median(const std::array<int, kWindow>& ends) const
 {
-    // A tie keeps the position told before, so that the report does not flicker at a border.
-    const auto best = std::max_element(m_counts.begin(), m_counts.end());
-    if (m_told && m_counts[static_cast<size_t>(*m_told)] == *best)
-        return *m_told;
-    return static_cast<Position>(best - m_counts.begin());
+    std::array<int, kWindow> sorted = ends;
+    const auto end = sorted.begin() + m_nRecent;
+    const auto middle = sorted.begin() + m_nRecent / 2;
+    std::nth_element(sorted.begin(), middle, end);
+    return *middle;
 }

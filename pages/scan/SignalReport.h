@@ -1,8 +1,9 @@
 #pragma once
-// What a screen reader hears of the signal while the user steers: where the latest samples lie against
-// the target band, told when that changes (and so when the signal enters or leaves the band), never
-// right after a step of a slider, whose own value is read out then, and never in a quick run.
-
+// What a screen reader hears of the signal while the user steers: where the bar of the latest samples
+// typically lies against the target band, told when that changes (and so when the signal enters or
+// leaves the band), never right after a step of a slider, whose own value is read out then, and never
+// in a quick run. Typically: each end of the bar at its median over the latest samples, so that a burst
+// that shrinks the bar for a moment, or a spike that stretches it, does not turn the report round.
 #include <QString>
 
 #include <array>
@@ -13,7 +14,7 @@ class CSignalReport {
 public:
     enum class Position { Inside, Below, Above, High, Low };
 
-    static constexpr int kWindow = 100;               // samples that make up where the signal lies (1 s)
+    static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
     static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
     static constexpr std::int64_t kMinInterval = 1500;   // ms between two reports
 
@@ -23,19 +24,20 @@ public:
     static Position Classify(int lo, int hi, int A, int B);
     static QString Text(Position position);
 
-    // The position of the latest sample at the time nNow (ms); the text to tell, if it is time for one.
-    std::optional<QString> Add(Position position, std::int64_t nNow);
+    // The latest sample's bar, with the chart's borders, at the time nNow (ms); the text to tell, if it
+    // is time for one.
+    std::optional<QString> Add(int lo, int hi, int A, int B, std::int64_t nNow);
     // The user moved a slider at the time nNow.
     void NoteStep(std::int64_t nNow);
-    // Where most of the latest samples lie; Below before the first sample.
+    // Where the bar typically lies; Below before the first sample.
     Position Current() const { return m_current; }
 
 private:
-    Position Majority() const;
+    int Median(const std::array<int, kWindow>& ends) const;
 
-    std::array<Position, kWindow> m_recent{};
-    std::array<int, 5> m_counts{}; // of each position in m_recent
-    int m_nRecent = 0; // samples in m_recent, up to kWindow
+    std::array<int, kWindow> m_lows{};
+    std::array<int, kWindow> m_highs{};
+    int m_nRecent = 0; // samples held, up to kWindow
     int m_nNext = 0;   // where the next one goes
     Position m_current = Position::Below;
     std::optional<Position> m_told;

@@ -432,7 +432,7 @@ void CAccessibleFactory::TellChoices(QComboBox* pCombo)
     // While the list has the focus, the focus is on its current entry, so the entry a choice moves to is
     // read out where the screen reader would read only the list's name.
     QObject::connect(pCombo, &QComboBox::currentIndexChanged, pCombo, [pCombo](int nIndex) {
-        if (nIndex < 0 || !pCombo->hasFocus() || !QAccessible::isActive())
+        if (nIndex < 0 || !pCombo->hasFocus())
             return;
         QAccessibleEvent event(pCombo, QAccessible::Focus);
         event.setChild(nIndex);

@@ -41,6 +41,7 @@ void CAnnouncer::Announce(const QObject* pTopic, const QString& strText)
     if (!topic.pTimer) {
         topic.pTimer = new QTimer(this);
         topic.pTimer->setSingleShot(true);
+        topic.pTimer->setTimerType(Qt::PreciseTimer);
         connect(topic.pTimer, &QTimer::timeout, this, [this, pTopic] {
             Topic& waiting = m_topics[pTopic];
             waiting.sinceLast.start();
@@ -69,10 +70,8 @@ void CAnnouncer::Speak(const QString& strText)
 {
     // The notice is never on screen; a screen reader presents a notification when it is shown.
     m_pNotice->setAccessibleName(strText);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent show(m_pNotice, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&show);
-    }
+    QAccessibleEvent show(m_pNotice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&show);
 }
 
 } // namespace platform

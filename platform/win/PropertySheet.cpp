@@ -123,7 +123,8 @@ bool CPropertySheet::SetActivePage(int nPage)
     // reads the field as it now stands; on the tab row it stays there. A page that refuses hands it on
     // to the page the sheet goes back to, also when its message box gave it to the tab row meanwhile.
     QWidget* pFocus = GetSafeHwnd()->focusWidget();
-    const bool bFocusOnPage = !pFocus || m_pStack->isAncestorOf(pFocus) || std::exchange(m_bFocusToPage, false);
+    const bool bFocusHandedOn = std::exchange(m_bFocusToPage, false);
+    const bool bFocusOnPage = bFocusHandedOn || !pFocus || m_pStack->isAncestorOf(pFocus);
     if (pFocus && bFocusOnPage)
         pFocus->clearFocus();
     m_nActivePage = nPage;
@@ -149,7 +150,8 @@ void CPropertySheet::FocusFirstControl(QWidget* pPageWindow)
          pWidget = pWidget->nextInFocusChain()) {
         if ((pWidget->focusPolicy() & Qt::TabFocus) && pWidget->isEnabled() && pWidget->isVisibleTo(pPageWindow)
             && pPageWindow->isAncestorOf(pWidget)) {
-            pWidget->setFocus(Qt::TabFocusReason);
+            // Not as the Tab key would, which selects a field's text before its focus is told.
+            pWidget->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

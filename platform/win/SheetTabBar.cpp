@@ -35,7 +35,7 @@ void CSheetTabBar::focusInEvent(QFocusEvent* pEvent)
 
 void CSheetTabBar::TellFocusedTab()
 {
-    if (hasFocus() && currentIndex() >= 0 && QAccessible::isActive()) {
+    if (hasFocus() && currentIndex() >= 0) {
         QAccessibleEvent focus(this, QAccessible::Focus);
         focus.setChild(currentIndex());
         QAccessible::updateAccessibility(&focus);

@@ -100,7 +100,7 @@ void CUpDownControl::Step(int nDelta)
     m_nPos = Clamp(GetPos() + nDelta);
     ShowInBuddy();
     // Read out as the field's new value, as a spin box's step is.
-    if (m_pBuddy && QAccessible::isActive()) {
+    if (m_pBuddy) {
         QAccessibleValueChangeEvent event(m_pBuddy, m_nPos);
         QAccessible::updateAccessibility(&event);
     }
