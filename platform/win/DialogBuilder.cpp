@@ -1,6 +1,7 @@
 #include "platform/win/DialogBuilder.h"
 
 #include "platform/win/AccessibleFactory.h"
+#include "platform/win/ControlLooks.h"
 #include "platform/win/ControlWidget.h"
 #include "platform/win/DialogInit.h"
 #include "platform/win/SingleLineValidator.h"
@@ -50,6 +51,8 @@ ControlWidget<ControlKind::Edit>::Type* CreateEdit(const DialogControl& ctl, QWi
     auto* pEdit = new ControlWidget<ControlKind::Edit>::Type(pDialog);
     // Before anything that may make a screen reader's interface for it, which is chosen once.
     pEdit->setReadOnly(Has(ctl.style, ES_READONLY));
+    if (pEdit->isReadOnly())
+        KeepReadOnlyLook(pEdit);
     pEdit->setValidator(new CSingleLineValidator(Has(ctl.style, ES_NUMBER), pEdit));
     pEdit->setText(ctl.strText);
     if (Has(ctl.style, ES_RIGHT))
