@@ -519,6 +519,10 @@ private slots:
         QCOMPARE(feed(-110, 120, 1), QStringList{QStringLiteral("Signal über dem Zielband")});
         // The same position again is not told again.
         QCOMPARE(feed(-110, 120, 300), QStringList{});
+        // A new position counts once most of the window shows it, and it has held for a while.
+        const int nCounts = CSignalReport::kWindow / 2 + CSignalReport::kSteady;
+        QCOMPARE(feed(-40, 40, nCounts - 5), QStringList{});
+        QCOMPARE(report.Current(), CSignalReport::Position::Above);
         // Right after a slider step its value is read out: the new position waits until the user pauses.
         report.NoteStep(nNow);
         const int nQuiet = int(CSignalReport::kQuietAfterStep / 10);

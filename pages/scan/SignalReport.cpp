@@ -45,8 +45,13 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int
     m_highs[static_cast<size_t>(m_nNext)] = hi;
     m_nNext = (m_nNext + 1) % kWindow;
     m_nRecent = std::min(m_nRecent + 1, kWindow);
-    m_current = Classify(Median(m_lows), Median(m_highs), A, B);
-    if (m_nRecent < kWindow || m_current == m_told)
+    const Position position = Classify(Median(m_lows), Median(m_highs), A, B);
+    m_nCandidateRun = position == m_candidate ? m_nCandidateRun + 1 : 1;
+    m_candidate = position;
+    if (m_nCandidateRun < kSteady || m_nRecent < kWindow)
+        return std::nullopt;
+    m_current = m_candidate;
+    if (m_current == m_told)
         return std::nullopt;
     if ((m_nLastStep && nNow - *m_nLastStep < kQuietAfterStep) || (m_nLastTold && nNow - *m_nLastTold < kMinInterval))
         return std::nullopt;

@@ -2,8 +2,9 @@
 // What a screen reader hears of the signal while the user steers: where the bar of the latest samples
 // typically lies against the target band, told when that changes (and so when the signal enters or
 // leaves the band), never right after a step of a slider, whose own value is read out then, and never
-// in a quick run. Typically: each end of the bar at its median over the latest samples, so that a burst
-// that shrinks the bar for a moment, or a spike that stretches it, does not turn the report round.
+// in a quick run. Typically: each end of the bar at its median over the latest samples, and a position
+// counts once it has held for a while, so that a burst that shrinks the bar for a moment, or a spike
+// that stretches it, does not turn the report round.
 #include <QString>
 
 #include <array>
@@ -15,6 +16,7 @@ public:
     enum class Position { Inside, Below, Above, High, Low };
 
     static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
+    static constexpr int kSteady = 40;                   // samples a new position must hold before it counts
     static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
     static constexpr std::int64_t kMinInterval = 1500;   // ms between two reports
 
@@ -29,7 +31,7 @@ public:
     std::optional<QString> Add(int lo, int hi, int A, int B, std::int64_t nNow);
     // The user moved a slider at the time nNow.
     void NoteStep(std::int64_t nNow);
-    // Where the bar typically lies; Below before the first sample.
+    // Where the bar typically lies, once a position has held; Below before that.
     Position Current() const { return m_current; }
 
 private:
@@ -40,6 +42,8 @@ private:
     int m_nRecent = 0; // samples held, up to kWindow
     int m_nNext = 0;   // where the next one goes
     Position m_current = Position::Below;
+    Position m_candidate = Position::Below; // where the median bar lies now
+    int m_nCandidateRun = 0;                // samples in a row it has lain there
     std::optional<Position> m_told;
     std::optional<std::int64_t> m_nLastStep;
     std::optional<std::int64_t> m_nLastTold;
