@@ -540,6 +540,9 @@ private slots:
         quick = feed(-30, 80, int(CSignalReport::kMinInterval / 10));
         QCOMPARE(quick, QStringList{QStringLiteral("Signal nach unten verschoben")});
         QVERIFY(nNow - nTold >= CSignalReport::kMinInterval);
+        // Reaching the band is told at once: the user is to hold still there.
+        QCOMPARE(feed(-40, 40, CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady),
+                 QStringList{QStringLiteral("Signal im Zielband")});
     }
 
     void signalReportIsNotTurnedByABurstOrASpike()
@@ -550,13 +553,28 @@ private slots:
         QStringList told;
         for (int i = 0; i < 1000; ++i, nNow += 10) {
             const int nPhase = i % 100;
-            const bool bBurst = nPhase >= 20 && nPhase < 60;
-            const bool bSpike = nPhase >= 80 && nPhase < 90;
+            const bool bBurst = nPhase >= 20 && nPhase < 32;
+            const bool bSpike = nPhase >= 80 && nPhase < 88;
             const auto [lo, hi] = bBurst ? std::pair(-3, 4) : bSpike ? std::pair(-140, 150) : std::pair(-40, 45);
             if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
                 told << *strText;
         }
         QCOMPARE(told, QStringList{QStringLiteral("Signal im Zielband")});
+    }
+
+    void signalIsInsideOnlyWhenMostSamplesAre()
+    {
+        // The median bar lies in the band, but every third sample reaches into the red band above it:
+        // no channel can be counted so, and the report says where the misses go.
+        CSignalReport report;
+        std::int64_t nNow = 0;
+        QStringList told;
+        for (int i = 0; i < 400; ++i, nNow += 10) {
+            const auto [lo, hi] = i % 3 == 0 ? std::pair(-40, 65) : std::pair(-40, 50);
+            if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
+                told << *strText;
+        }
+        QCOMPARE(told, QStringList{QStringLiteral("Signal nach unten verschoben")});
     }
 
     void signalIsToldFromTheChartsSamples()

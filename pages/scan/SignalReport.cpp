@@ -41,11 +41,16 @@ QString CSignalReport::Text(Position position)
 
 std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int64_t nNow)
 {
-    m_lows[static_cast<size_t>(m_nNext)] = lo;
-    m_highs[static_cast<size_t>(m_nNext)] = hi;
+    const auto nSlot = static_cast<size_t>(m_nNext);
+    if (m_nRecent == kWindow)
+        --m_counts[static_cast<size_t>(m_positions[nSlot])];
+    m_lows[nSlot] = lo;
+    m_highs[nSlot] = hi;
+    m_positions[nSlot] = Classify(lo, hi, A, B);
+    ++m_counts[static_cast<size_t>(m_positions[nSlot])];
     m_nNext = (m_nNext + 1) % kWindow;
     m_nRecent = std::min(m_nRecent + 1, kWindow);
-    const Position position = Classify(Median(m_lows), Median(m_highs), A, B);
+    const Position position = Typical(A, B);
     m_nCandidateRun = position == m_candidate ? m_nCandidateRun + 1 : 1;
     m_candidate = position;
     if (m_nCandidateRun < kSteady || m_nRecent < kWindow)
@@ -53,7 +58,9 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int
     m_current = m_candidate;
     if (m_current == m_told)
         return std::nullopt;
-    if ((m_nLastStep && nNow - *m_nLastStep < kQuietAfterStep) || (m_nLastTold && nNow - *m_nLastTold < kMinInterval))
+    // Reaching the band is told as soon as the slider's value has been read: the user is to hold still.
+    const bool bPaced = m_current != Position::Inside && m_nLastTold && nNow - *m_nLastTold < kMinInterval;
+    if ((m_nLastStep && nNow - *m_nLastStep < kQuietAfterStep) || bPaced)
         return std::nullopt;
     const bool bLeaving = m_told == Position::Inside;
     m_told = m_current;
@@ -64,6 +71,20 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int
 void CSignalReport::NoteStep(std::int64_t nNow)
 {
     m_nLastStep = nNow;
+}
+
+CSignalReport::Position CSignalReport::Typical(int A, int B) const
+{
+    const Position median = Classify(Median(m_lows), Median(m_highs), A, B);
+    const int nInside = m_counts[static_cast<size_t>(Position::Inside)];
+    if (median != Position::Inside || nInside * 100 >= kInsideShare * m_nRecent)
+        return median;
+    Position outside = Position::Below;
+    for (Position other : {Position::Below, Position::Above, Position::High, Position::Low}) {
+        if (m_counts[static_cast<size_t>(other)] > m_counts[static_cast<size_t>(outside)])
+            outside = other;
+    }
+    return outside;
 }
 
 int CSignalReport::Median(const std::array<int, kWindow>& ends) const

@@ -4,7 +4,8 @@
 // leaves the band), never right after a step of a slider, whose own value is read out then, and never
 // in a quick run. Typically: each end of the bar at its median over the latest samples, and a position
 // counts once it has held for a while, so that a burst that shrinks the bar for a moment, or a spike
-// that stretches it, does not turn the report round.
+// that stretches it, does not turn the report round. Inside the band only when most of the samples
+// themselves are, as a channel needs them all in a row; else where most of the others lie.
 #include <QString>
 
 #include <array>
@@ -17,8 +18,9 @@ public:
 
     static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
     static constexpr int kSteady = 40;                   // samples a new position must hold before it counts
+    static constexpr int kInsideShare = 75;              // percent of the window inside for the signal to be
     static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
-    static constexpr std::int64_t kMinInterval = 1500;   // ms between two reports
+    static constexpr std::int64_t kMinInterval = 1500;   // ms between two reports, but for reaching the band
 
     // Where a bar lies whose ends are lo and hi pixels from the centre line (lo the upper one), with
     // the outer border A and the inner border B: inside when both ends lie in the green band, below
@@ -36,9 +38,12 @@ public:
 
 private:
     int Median(const std::array<int, kWindow>& ends) const;
+    Position Typical(int A, int B) const;
 
     std::array<int, kWindow> m_lows{};
     std::array<int, kWindow> m_highs{};
+    std::array<Position, kWindow> m_positions{};
+    std::array<int, 5> m_counts{}; // of each position among m_positions
     int m_nRecent = 0; // samples held, up to kWindow
     int m_nNext = 0;   // where the next one goes
     Position m_current = Position::Below;
