@@ -543,6 +543,9 @@ private slots:
         // Reaching the band is told at once: the user is to hold still there.
         QCOMPARE(feed(-40, 40, CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady),
                  QStringList{QStringLiteral("Signal im Zielband")});
+        // A step is answered once the user pauses, also when the signal stays where it was; once.
+        report.NoteStep(nNow);
+        QCOMPARE(feed(-40, 40, nQuiet + 300), QStringList{QStringLiteral("Signal im Zielband")});
     }
 
     void signalReportIsNotTurnedByABurstOrASpike()

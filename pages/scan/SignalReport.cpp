@@ -56,13 +56,15 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int
     if (m_nCandidateRun < kSteady || m_nRecent < kWindow)
         return std::nullopt;
     m_current = m_candidate;
-    if (m_current == m_told)
+    // A step of the user's is answered once they pause, also when the signal stays where it was.
+    const bool bAnswer = m_nLastStep && m_nLastStep > m_nLastTold;
+    if (m_current == m_told && !bAnswer)
         return std::nullopt;
     // Reaching the band is told as soon as the slider's value has been read: the user is to hold still.
-    const bool bPaced = m_current != Position::Inside && m_nLastTold && nNow - *m_nLastTold < kMinInterval;
+    const bool bPaced = !bAnswer && m_current != Position::Inside && m_nLastTold && nNow - *m_nLastTold < kMinInterval;
     if ((m_nLastStep && nNow - *m_nLastStep < kQuietAfterStep) || bPaced)
         return std::nullopt;
-    const bool bLeaving = m_told == Position::Inside;
+    const bool bLeaving = m_told == Position::Inside && m_current != Position::Inside;
     m_told = m_current;
     m_nLastTold = nNow;
     return bLeaving ? QStringLiteral("Zielband verlassen, ") + Text(m_current) : Text(m_current);

@@ -1,8 +1,8 @@
 #pragma once
 // What a screen reader hears of the signal while the user steers: where the bar of the latest samples
 // typically lies against the target band, told when that changes (and so when the signal enters or
-// leaves the band), never right after a step of a slider, whose own value is read out then, and never
-// in a quick run. Typically: each end of the bar at its median over the latest samples, and a position
+// leaves the band) and in answer to the user's steps once they pause, never right after a step of a
+// slider, whose own value is read out then, and never in a quick run. Typically: each end of the bar at its median over the latest samples, and a position
 // counts once it has held for a while, so that a burst that shrinks the bar for a moment, or a spike
 // that stretches it, does not turn the report round. Inside the band only when most of the samples
 // themselves are, as a channel needs them all in a row; else where most of the others lie.

@@ -7,7 +7,6 @@
 #include "platform/win/SheetKeys.h"
 #include "platform/win/SheetTabBar.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
