@@ -506,11 +506,14 @@ private slots:
         CSignalReport report;
         std::int64_t nNow = 0;
         // Bars in pixels against borders 59 and 19, one every 10 ms as the page's timer draws them.
+        std::int64_t nLastTold = -1;
         const auto feed = [&](int lo, int hi, int nSamples) {
             QStringList told;
             for (int i = 0; i < nSamples; ++i, nNow += 10) {
-                if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
+                if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow)) {
                     told << *strText;
+                    nLastTold = nNow;
+                }
             }
             return told;
         };
@@ -534,12 +537,10 @@ private slots:
         QCOMPARE(feed(-80, 30, int(CSignalReport::kMinInterval / 10)),
                  QStringList{QStringLiteral("Zielband verlassen, Signal nach oben verschoben")});
         // A change soon after a report waits for the pace: told once, when the interval is over.
-        const std::int64_t nTold = nNow;
-        QStringList quick = feed(-30, 80, CSignalReport::kWindow);
-        QCOMPARE(quick, QStringList{});
-        quick = feed(-30, 80, int(CSignalReport::kMinInterval / 10));
-        QCOMPARE(quick, QStringList{QStringLiteral("Signal nach unten verschoben")});
-        QVERIFY(nNow - nTold >= CSignalReport::kMinInterval);
+        const std::int64_t nTold = nLastTold;
+        QCOMPARE(feed(-30, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10)),
+                 QStringList{QStringLiteral("Signal nach unten verschoben")});
+        QVERIFY(nLastTold - nTold >= CSignalReport::kMinInterval);
         // Reaching the band is told at once: the user is to hold still there.
         QCOMPARE(feed(-40, 40, CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady),
                  QStringList{QStringLiteral("Signal im Zielband")});

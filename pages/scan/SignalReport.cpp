@@ -1,6 +1,7 @@
 #include "pages/scan/SignalReport.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Where one end of a bar lies against the green band on its side: short of it, in it, or beyond it.
@@ -77,7 +78,8 @@ void CSignalReport::NoteStep(std::int64_t nNow)
 
 CSignalReport::Position CSignalReport::Typical(int A, int B) const
 {
-    const Position median = Classify(Median(m_lows), Median(m_highs), A, B);
+    const auto [lo, hi] = TypicalEnds();
+    const Position median = Classify(lo, hi, A, B);
     const int nInside = m_counts[static_cast<size_t>(Position::Inside)];
     if (median != Position::Inside || nInside * 100 >= kInsideShare * m_nRecent)
         return median;
@@ -89,11 +91,29 @@ CSignalReport::Position CSignalReport::Typical(int A, int B) const
     return outside;
 }
 
-int CSignalReport::Median(const std::array<int, kWindow>& ends) const
+std::pair<int, int> CSignalReport::TypicalEnds() const
 {
-    std::array<int, kWindow> sorted = ends;
-    const auto end = sorted.begin() + m_nRecent;
-    const auto middle = sorted.begin() + m_nRecent / 2;
-    std::nth_element(sorted.begin(), middle, end);
+    // A burst divides the whole bar, so its samples are the narrow ones: left out against the width most
+    // samples reach, unless nearly all are narrow.
+    std::vector<int> widths;
+    for (int i = 0; i < m_nRecent; ++i)
+        widths.push_back(m_highs[static_cast<size_t>(i)] - m_lows[static_cast<size_t>(i)]);
+    std::vector<int> sorted = widths;
+    const auto reference = sorted.begin() + sorted.size() * 4 / 5;
+    std::nth_element(sorted.begin(), reference, sorted.end());
+    std::vector<int> lows, highs;
+    for (int i = 0; i < m_nRecent; ++i) {
+        if (2 * widths[static_cast<size_t>(i)] >= *reference) {
+            lows.push_back(m_lows[static_cast<size_t>(i)]);
+            highs.push_back(m_highs[static_cast<size_t>(i)]);
+        }
+    }
+    return {Median(lows), Median(highs)};
+}
+
+int CSignalReport::Median(std::vector<int> ends)
+{
+    const auto middle = ends.begin() + ends.size() / 2;
+    std::nth_element(ends.begin(), middle, ends.end());
     return *middle;
 }

@@ -11,12 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CSignalReport {
 public:
     enum class Position { Inside, Below, Above, High, Low };
 
-    static constexpr int kWindow = 50;                   // samples that make up where the signal lies (0.5 s)
+    static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
     static constexpr int kSteady = 20;                   // samples a new position must hold before it counts
     static constexpr int kInsideShare = 75;              // percent of the window inside for the signal to be
     static constexpr std::int64_t kQuietAfterStep = 500; // ms after a slider step before the signal is told
@@ -37,7 +39,9 @@ public:
     Position Current() const { return m_current; }
 
 private:
-    int Median(const std::array<int, kWindow>& ends) const;
+    // The ends of the bar most samples show, bursts left out.
+    std::pair<int, int> TypicalEnds() const;
+    static int Median(std::vector<int> ends);
     Position Typical(int A, int B) const;
 
     std::array<int, kWindow> m_lows{};
