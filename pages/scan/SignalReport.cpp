@@ -1,7 +1,6 @@
 #include "pages/scan/SignalReport.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 // Where one end of a bar lies against the green band on its side: short of it, in it, or beyond it.
@@ -93,27 +92,31 @@ CSignalReport::Position CSignalReport::Typical(int A, int B) const
 
 std::pair<int, int> CSignalReport::TypicalEnds() const
 {
-    // A burst divides the whole bar, so its samples are the narrow ones: left out against the width most
-    // samples reach, unless nearly all are narrow.
-    std::vector<int> widths;
-    for (int i = 0; i < m_nRecent; ++i)
-        widths.push_back(m_highs[static_cast<size_t>(i)] - m_lows[static_cast<size_t>(i)]);
-    std::vector<int> sorted = widths;
-    const auto reference = sorted.begin() + sorted.size() * 4 / 5;
-    std::nth_element(sorted.begin(), reference, sorted.end());
-    std::vector<int> lows, highs;
-    for (int i = 0; i < m_nRecent; ++i) {
-        if (2 * widths[static_cast<size_t>(i)] >= *reference) {
-            lows.push_back(m_lows[static_cast<size_t>(i)]);
-            highs.push_back(m_highs[static_cast<size_t>(i)]);
+    // A burst divides the whole bar, so its samples are the narrow ones: left out against the width that
+    // most samples reach.
+    const auto n = static_cast<size_t>(m_nRecent);
+    std::array<int, kWindow> widths{};
+    for (size_t i = 0; i < n; ++i)
+        widths[i] = m_highs[i] - m_lows[i];
+    std::array<int, kWindow> sorted = widths;
+    const auto reference = sorted.begin() + n * 4 / 5;
+    std::nth_element(sorted.begin(), reference, sorted.begin() + n);
+    std::array<int, kWindow> lows{};
+    std::array<int, kWindow> highs{};
+    size_t nKept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (2 * widths[i] >= *reference) {
+            lows[nKept] = m_lows[i];
+            highs[nKept] = m_highs[i];
+            ++nKept;
         }
     }
-    return {Median(lows), Median(highs)};
+    return {Median(lows, nKept), Median(highs, nKept)};
 }
 
-int CSignalReport::Median(std::vector<int> ends)
+int CSignalReport::Median(std::array<int, kWindow>& ends, size_t nCount)
 {
-    const auto middle = ends.begin() + ends.size() / 2;
-    std::nth_element(ends.begin(), middle, ends.end());
+    const auto middle = ends.begin() + nCount / 2;
+    std::nth_element(ends.begin(), middle, ends.begin() + nCount);
     return *middle;
 }

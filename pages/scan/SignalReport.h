@@ -10,9 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <utility>
-#include <vector>
 
 class CSignalReport {
 public:
@@ -41,7 +41,8 @@ public:
 private:
     // The ends of the bar most samples show, bursts left out.
     std::pair<int, int> TypicalEnds() const;
-    static int Median(std::vector<int> ends);
+    // The median of the first nCount ends, which it reorders.
+    static int Median(std::array<int, kWindow>& ends, size_t nCount);
     Position Typical(int A, int B) const;
 
     std::array<int, kWindow> m_lows{};
