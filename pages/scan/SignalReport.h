@@ -21,7 +21,7 @@ public:
     static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
     static constexpr int kSteady = 20;                   // samples a new position must hold before it counts
     static constexpr int kInsideShare = 75;              // percent of the window inside for the signal to be
-    static constexpr std::int64_t kQuietAfterStep = 500; // ms after a slider step before the signal is told
+    static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
     static constexpr std::int64_t kMinInterval = 1000;   // ms between two reports, but for reaching the band
 
     // Where a bar lies whose ends are lo and hi pixels from the centre line (lo the upper one), with
