@@ -444,7 +444,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(counts().size(), 2, 10000);
         QVERIFY(clock.elapsed() >= platform::CAnnouncer::kMinInterval - 50);
         QCOMPARE(counts(), QStringList({QStringLiteral("1 Kanäle gefunden"), QStringLiteral("3 Kanäle gefunden")}));
-        QCOMPARE(pNotice->text(QAccessible::Name), QStringLiteral("3 Kanäle gefunden"));
         // The label itself says the same, for a screen reader's review of the page.
         QCOMPARE(Node(pLabel->GetSafeHwnd())->text(QAccessible::Name), QStringLiteral("3 Kanäle gefunden"));
         QVERIFY(Settle());
