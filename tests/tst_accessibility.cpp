@@ -478,10 +478,12 @@ private slots:
         QTest::newRow("both just short") << -18 << 18 << int(CSignalReport::Position::Below);
         QTest::newRow("both in the red band") << -110 << 120 << int(CSignalReport::Position::Above);
         QTest::newRow("both just in the red band") << -60 << 60 << int(CSignalReport::Position::Above);
-        QTest::newRow("lies high: upper end red") << -80 << 30 << int(CSignalReport::Position::High);
-        QTest::newRow("lies high: lower end short") << -50 << 5 << int(CSignalReport::Position::High);
-        QTest::newRow("lies low: lower end red") << -30 << 80 << int(CSignalReport::Position::Low);
-        QTest::newRow("lies low: upper end short") << -5 << 50 << int(CSignalReport::Position::Low);
+        QTest::newRow("one end in, the other red") << -80 << 30 << int(CSignalReport::Position::Above);
+        QTest::newRow("one end in, the other short") << -50 << 5 << int(CSignalReport::Position::Below);
+        QTest::newRow("lower end red, upper in") << -30 << 80 << int(CSignalReport::Position::Above);
+        QTest::newRow("upper end short, lower in") << -5 << 50 << int(CSignalReport::Position::Below);
+        QTest::newRow("lies high: upper end red, lower short") << -80 << 5 << int(CSignalReport::Position::High);
+        QTest::newRow("lies low: lower end red, upper short") << -5 << 80 << int(CSignalReport::Position::Low);
         QTest::newRow("lies wholly below the line") << 10 << 70 << int(CSignalReport::Position::Low);
     }
 
@@ -532,12 +534,12 @@ private slots:
         QCOMPARE(report.Current(), CSignalReport::Position::Inside);
         QCOMPARE(feed(-40, 40, 1), QStringList{QStringLiteral("Signal im Zielband")});
         // Leaving the band says so, once most of the window lies elsewhere.
-        QCOMPARE(feed(-80, 30, CSignalReport::kWindow / 2 - 1), QStringList{});
-        QCOMPARE(feed(-80, 30, int(CSignalReport::kMinInterval / 10)),
+        QCOMPARE(feed(-80, 5, CSignalReport::kWindow / 2 - 1), QStringList{});
+        QCOMPARE(feed(-80, 5, int(CSignalReport::kMinInterval / 10)),
                  QStringList{QStringLiteral("Zielband verlassen, Signal nach oben verschoben")});
         // A change soon after a report waits for the pace: told once, when the interval is over.
         const std::int64_t nTold = nLastTold;
-        QCOMPARE(feed(-30, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10)),
+        QCOMPARE(feed(-5, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10)),
                  QStringList{QStringLiteral("Signal nach unten verschoben")});
         QVERIFY(nLastTold - nTold >= CSignalReport::kMinInterval);
         // Reaching the band is told at once: the user is to hold still there.
@@ -577,7 +579,7 @@ private slots:
             if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
                 told << *strText;
         }
-        QCOMPARE(told, QStringList{QStringLiteral("Signal nach unten verschoben")});
+        QCOMPARE(told, QStringList{QStringLiteral("Signal über dem Zielband")});
     }
 
     void signalIsToldFromTheChartsSamples()

@@ -18,7 +18,10 @@ CSignalReport::Position CSignalReport::Classify(int lo, int hi, int A, int B)
     const int nLower = Reach(hi, A, B);
     if (nUpper == nLower)
         return nUpper == 0 ? Position::Inside : nUpper < 0 ? Position::Below : Position::Above;
-    // One end reaches further than the other: the bar stands off the centre line. Down is positive.
+    // With one end in the band, the other says how strong the bar is; the gain is to be turned.
+    if (nUpper == 0 || nLower == 0)
+        return nUpper + nLower > 0 ? Position::Above : Position::Below;
+    // One end beyond the band, the other short of it: the bar stands off the centre line. Down is positive.
     return lo + hi > 0 ? Position::Low : Position::High;
 }
 

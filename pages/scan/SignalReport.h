@@ -25,8 +25,9 @@ public:
     static constexpr std::int64_t kMinInterval = 1000;   // ms between two reports, but for reaching the band
 
     // Where a bar lies whose ends are lo and hi pixels from the centre line (lo the upper one), with
-    // the outer border A and the inner border B: inside when both ends lie in the green band, below
-    // when both fall short of it, above when both reach into the red band, and else shifted up or down.
+    // the outer border A and the inner border B: inside when both ends lie in the green band; below when
+    // neither reaches beyond it and one falls short, above when neither falls short and one reaches into
+    // the red band; shifted up or down when one end falls short and the other reaches into the red band.
     static Position Classify(int lo, int hi, int A, int B);
     static QString Text(Position position);
 
