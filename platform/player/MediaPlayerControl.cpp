@@ -1,5 +1,6 @@
 #include "platform/player/MediaPlayerControl.h"
 
+#include "platform/base/ThreadHandOver.h"
 #include "platform/player/FrameRelay.h"
 #include "platform/player/MediaEngine.h"
 #include "platform/player/PlayerDispIds.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QUrl>
+
+#include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,16 +52,19 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     m_thread.setObjectName(QStringLiteral("MediaPlayer"));
     m_pEngine->moveToThread(&m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Start, Qt::BlockingQueuedConnection);
+    Send(&CMediaEngine::Start);
 
-    connect(m_pEngine, &CMediaEngine::StatusChanged, this, &CMediaPlayerControl::OnStatusChanged);
+    // Heard on the engine's thread and handed over to this one.
+    connect(m_pEngine, &CMediaEngine::StatusChanged, this, [this](std::uint64_t nSource, const PlayerStatus& status) {
+        QMetaObject::invokeMethod(this, HandOver([this, nSource, status] { OnStatusChanged(nSource, status); }));
+    }, Qt::DirectConnection);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
     m_pRelay->Detach();
-    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Stop, Qt::BlockingQueuedConnection);
+    Send(&CMediaEngine::Stop);
     m_thread.quit();
     m_thread.wait();
     delete m_pEngine;
@@ -92,7 +98,7 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
     // only names it.
     std::shared_ptr<QFile> pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
     if (!pMedia) {
-        QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, nSource = m_nSource] { pEngine->Close(nSource); });
+        Post([nSource = m_nSource](CMediaEngine& engine) { engine.Close(nSource); });
         if (!strURL.isEmpty()) {
             m_bFailed = true;
             Fire(wmppsReady);
@@ -100,28 +106,27 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
         return;
     }
     pMedia->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, pMedia, url = QUrl::fromLocalFile(strURL),
-                                          nSource = m_nSource, bAutoStart = m_bAutoStart] {
-        pEngine->Open(pMedia, url, nSource, bAutoStart);
+    Post([pMedia, url = QUrl::fromLocalFile(strURL), nSource = m_nSource, bAutoStart = m_bAutoStart](CMediaEngine& engine) {
+        engine.Open(pMedia, url, nSource, bAutoStart);
     });
 }
 
 void CMediaPlayerControl::Play()
 {
     if (!m_bFailed)
-        QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Play);
+        Post([](CMediaEngine& engine) { engine.Play(); });
 }
 
 void CMediaPlayerControl::Pause()
 {
     // A frame still on its way would show a moment after the pause: it is dropped.
     m_pRelay->NewPlayback();
-    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Pause);
+    Post([](CMediaEngine& engine) { engine.Pause(); });
 }
 
 void CMediaPlayerControl::SetPlaybackRate(double dRate)
 {
-    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, dRate] { pEngine->SetPlaybackRate(dRate); });
+    Post([dRate](CMediaEngine& engine) { engine.SetPlaybackRate(dRate); });
 }
 
 const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
@@ -132,6 +137,24 @@ const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
 QVideoSink* CMediaPlayerControl::GetVideoSink() const
 {
     return m_pEngine->GetSink();
+}
+
+template <class Call>
+void CMediaPlayerControl::Post(Call call)
+{
+    QMetaObject::invokeMethod(m_pEngine, HandOver([pEngine = m_pEngine, call = std::move(call)] { call(*pEngine); }));
+}
+
+void CMediaPlayerControl::Send(void (CMediaEngine::*pCall)())
+{
+    // Not Qt's blocking connection: the wait is one that ThreadSanitizer sees, so that what the call
+    // did on the engine's thread is known to happen before what follows here.
+    std::promise<void> done;
+    Post([pCall, &done](CMediaEngine& engine) {
+        (engine.*pCall)();
+        done.set_value();
+    });
+    done.get_future().wait();
 }
 
 void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
