@@ -1,6 +1,6 @@
 #include "platform/player/FrameRelay.h"
 
-#include "platform/base/ThreadHandOver.h"
+#include "platform/player/ThreadHandOver.h"
 #include "platform/player/VideoWindow.h"
 
 #include <new>
@@ -98,9 +98,7 @@ void CFrameRelay::Scale(const QVideoFrame& frame, QSize size, std::uint64_t nPla
         // Posted under the lock, so that the window cannot go while the call is queued for it.
         const std::lock_guard lock(m_mutex);
         if (m_pWindow && nPlayback == m_nPlayback)
-            QMetaObject::invokeMethod(m_pWindow, HandOver([pRelay = shared_from_this(), picture, nPlayback] {
-                pRelay->Show(picture, nPlayback);
-            }), Qt::QueuedConnection);
+            PostTo(m_pWindow, [pRelay = shared_from_this(), picture, nPlayback] { pRelay->Show(picture, nPlayback); });
     } catch (const std::bad_alloc&) {
     }
 }

@@ -1,9 +1,9 @@
 #include "platform/player/MediaPlayerControl.h"
 
-#include "platform/base/ThreadHandOver.h"
 #include "platform/player/FrameRelay.h"
 #include "platform/player/MediaEngine.h"
 #include "platform/player/PlayerDispIds.h"
+#include "platform/player/ThreadHandOver.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
 
@@ -56,7 +56,7 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
 
     // Heard on the engine's thread and handed over to this one.
     connect(m_pEngine, &CMediaEngine::StatusChanged, this, [this](std::uint64_t nSource, const PlayerStatus& status) {
-        QMetaObject::invokeMethod(this, HandOver([this, nSource, status] { OnStatusChanged(nSource, status); }));
+        PostTo(this, [this, nSource, status] { OnStatusChanged(nSource, status); });
     }, Qt::DirectConnection);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
@@ -142,7 +142,7 @@ QVideoSink* CMediaPlayerControl::GetVideoSink() const
 template <class Call>
 void CMediaPlayerControl::Post(Call call)
 {
-    QMetaObject::invokeMethod(m_pEngine, HandOver([pEngine = m_pEngine, call = std::move(call)] { call(*pEngine); }));
+    PostTo(m_pEngine, [pEngine = m_pEngine, call = std::move(call)] { call(*pEngine); });
 }
 
 void CMediaPlayerControl::Send(void (CMediaEngine::*pCall)())
