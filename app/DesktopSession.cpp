@@ -2,13 +2,12 @@
 
 #include "platform/player/MediaFramework.h"
 #include "platform/win/ClipboardKeeper.h"
+#include "platform/win/X11Display.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QList>
-
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstring>
@@ -122,12 +121,7 @@ void CDesktopSession::KeepSessionBusFromStarting()
 
 bool CDesktopSession::CanReachX11()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
-    const bool bReached = xcb_connection_has_error(pConnection) == 0;
-    xcb_disconnect(pConnection);
-    return bReached;
+    return platform::CanReachX11Display();
 }
 
 bool CDesktopSession::CanReachWayland()
