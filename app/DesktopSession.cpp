@@ -156,14 +156,17 @@ bool CDesktopSession::CanReach(const QByteArray& platformName)
 
 void CDesktopSession::LeaveDisplayToQt()
 {
-    // The player's search for a hardware decoder would open the X display once more for VDPAU,
-    // whose library reports a missing driver on stderr by itself, which no setting silences. The
-    // other decoders (VA-API through its render node, CUDA) need no display; the clipboard keeper,
-    // the one program started from here, is handed it.
+    // The player's search for a hardware decoder would open the X display that DISPLAY names for
+    // VDPAU, whose library reports a missing driver on stderr by itself, which no setting silences;
+    // on Wayland that display is Xwayland's, and not Qt's. Once Qt has its own display, nothing else
+    // of the program's needs the variable: the other decoders (VA-API through its render node, CUDA)
+    // need no display, and the clipboard keeper, the one program started from here and only on
+    // X11, is handed it.
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() || QGuiApplication::platformName() != u"xcb")
+    if (display.isEmpty())
         return;
-    platform::CClipboardKeeper::SetDisplay(display);
+    if (QGuiApplication::platformName() == u"xcb")
+        platform::CClipboardKeeper::SetDisplay(display);
     qunsetenv("DISPLAY");
 }
 
