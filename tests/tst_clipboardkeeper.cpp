@@ -101,10 +101,10 @@ public:
     QByteArray Name() const { return m_name; }
     quint32 Window() const { return m_window; }
 
-    // As another program's copy does.
-    void TakeClipboard()
+    // As another program's copy does; with bLeave as a program that ends leaves it.
+    void TakeClipboard(bool bLeave = false)
     {
-        xcb_set_selection_owner(m_pConnection, m_window, m_clipboard, XCB_CURRENT_TIME);
+        xcb_set_selection_owner(m_pConnection, bLeave ? xcb_window_t{XCB_WINDOW_NONE} : m_window, m_clipboard, XCB_CURRENT_TIME);
         xcb_flush(m_pConnection);
     }
 
@@ -221,19 +221,26 @@ private slots:
         QTest::addColumn<bool>("bInputEnds"); // false: never closed
         QTest::addColumn<QByteArray>("display"); // "live": the test's own X server
         QTest::addColumn<bool>("bAnswerRead"); // false: the program has gone before the answer
+        QTest::addColumn<QByteArray>("owner"); // of the clipboard as the keeper starts: "program", "none", "another"
         QTest::addColumn<int>("nExitCode"); // 0: it kept the clipboard until the test took it back
         const QByteArray whole = Packing(kMagic, 1, {{"text/plain", kReport.toUtf8()}});
-        QTest::newRow("a whole packing") << whole << true << QByteArray("live") << true << 0;
-        QTest::newRow("the program gone before the answer") << whole << true << QByteArray("live") << false << 0;
-        QTest::newRow("as many formats as it takes") << Packing(kMagic, 32, ManyFormats(32)) << true
-                                                     << QByteArray("live") << true << 0;
-        QTest::newRow("an input that never ends") << QByteArray() << false << QByteArray("live") << true << 1;
-        QTest::newRow("a packing that stops short") << whole.left(whole.size() - 1) << false << QByteArray("live")
-                                                    << true << 1;
-        QTest::newRow("too many formats") << Packing(kMagic, 33, ManyFormats(33)) << true << QByteArray("live")
-                                          << true << 1;
-        QTest::newRow("a display nobody serves") << whole << true << QByteArray(":31999") << true << 1;
-        QTest::newRow("no display named") << whole << true << QByteArray() << true << 1;
+        const QByteArray live = "live";
+        const QByteArray program = "program";
+        QTest::newRow("a whole packing") << whole << true << live << true << program << 0;
+        QTest::newRow("the program gone before the answer") << whole << true << live << false << program << 0;
+        QTest::newRow("the program gone before the keeper looked")
+            << whole << true << live << false << QByteArray("none") << 0;
+        QTest::newRow("another program's copy meanwhile") << whole << true << live << true << QByteArray("another")
+                                                          << 1;
+        QTest::newRow("as many formats as it takes") << Packing(kMagic, 32, ManyFormats(32)) << true << live << true
+                                                     << program << 0;
+        QTest::newRow("an input that never ends") << QByteArray() << false << live << true << program << 1;
+        QTest::newRow("a packing that stops short") << whole.left(whole.size() - 1) << false << live << true
+                                                    << program << 1;
+        QTest::newRow("too many formats") << Packing(kMagic, 33, ManyFormats(33)) << true << live << true << program
+                                          << 1;
+        QTest::newRow("a display nobody serves") << whole << true << QByteArray(":31999") << true << program << 1;
+        QTest::newRow("no display named") << whole << true << QByteArray() << true << program << 1;
     }
 
     void endsAsSaid()
@@ -242,11 +249,15 @@ private slots:
         QFETCH(bool, bInputEnds);
         QFETCH(QByteArray, display);
         QFETCH(bool, bAnswerRead);
+        QFETCH(QByteArray, owner);
         QFETCH(int, nExitCode);
-        m_display.TakeClipboard();
-        // The packing names the window that offers the clipboard now, as the program's does.
+        m_display.TakeClipboard(owner == "none");
+        // The packing names the window that offered the clipboard, as the program's does; another
+        // program's window owns it now.
+        const quint32 nProgramsWindow = owner == "another" ? m_display.Window() + 1 : m_display.Window();
         if (!input.isEmpty())
-            QDataStream(&input, QIODevice::ReadWrite) << kMagic << m_display.Window();
+            QDataStream(&input, QIODevice::ReadWrite) << kMagic << nProgramsWindow;
+        const quint32 nOwnerBefore = m_display.ClipboardOwner();
 
         QProcess keeper;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -271,7 +282,7 @@ private slots:
             keeper.closeWriteChannel();
 
         if (nExitCode == 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(m_display.ClipboardOwner() != m_display.Window(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_display.ClipboardOwner() != nOwnerBefore, 60000);
             QCOMPARE(keeper.state(), QProcess::Running);
             if (bAnswerRead) {
                 QTRY_VERIFY_WITH_TIMEOUT(keeper.bytesAvailable() > 0, 60000);
@@ -285,7 +296,7 @@ private slots:
         QVERIFY(keeper.waitForFinished(60000));
         QCOMPARE(keeper.exitStatus(), QProcess::NormalExit);
         QCOMPARE(keeper.exitCode(), nExitCode);
-        QCOMPARE(m_display.ClipboardOwner(), m_display.Window());
+        QCOMPARE(m_display.ClipboardOwner(), nExitCode == 0 ? m_display.Window() : nOwnerBefore);
     }
 
     void startsAsTheKeeperOnlyWithItsOwnOption_data()
