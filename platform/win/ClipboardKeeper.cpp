@@ -248,8 +248,11 @@ int CClipboardKeeper::Run(int argc, char* argv[])
     if (!pData || !CanReachX11Display())
         return EXIT_FAILURE;
     // The same window system as the program, and no session of its own to be saved or restored.
+    // Nor a bus: a process without a window has nothing to tell the desktop, and a screen reader
+    // would list it as an application.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("SESSION_MANAGER");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QGuiApplication app(argc, argv);
     // Another program that copied while the keeper started keeps the clipboard; one the program
     // left by ending meanwhile has no owner and is taken.
