@@ -295,7 +295,9 @@ private slots:
         // Well past the keeper's own 5 s: only a keeper that waits for ever fails here.
         QVERIFY(keeper.waitForFinished(60000));
         QCOMPARE(keeper.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(keeper.exitCode(), nExitCode);
+        const QByteArray said = keeper.readAllStandardError();
+        QVERIFY2(keeper.exitCode() == nExitCode,
+                 qPrintable(QStringLiteral("exit code %1; it said: %2").arg(keeper.exitCode()).arg(QString::fromLocal8Bit(said))));
         QCOMPARE(m_display.ClipboardOwner(), nExitCode == 0 ? m_display.Window() : nOwnerBefore);
     }
 
