@@ -42,12 +42,12 @@ QVideoFrame DecodedFrame(QSize size)
     return frame;
 }
 
-// On the player's thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
+// On Qt's decoder thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
 void BM_PlayerThread(benchmark::State& state)
 {
     platform::CVideoWindow window(nullptr);
     window.resize(WindowSize(state));
-    auto pRelay = std::make_shared<platform::CFrameRelay>(&window, true);
+    auto pRelay = platform::CFrameRelay::Create(&window, true);
     pRelay->SetSize(window.size());
     const QVideoFrame frame = DecodedFrame(FrameSize(state));
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_PlayerThread(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    pRelay->Detach();
+    pRelay->StopAndWait();
 }
 
 // On the relay's thread: a frame scaled into a picture of the window's size.

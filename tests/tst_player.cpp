@@ -1,6 +1,7 @@
 // The real player control on the test clips, offscreen: every format plays
 // and its frames reach the video window; the end of a clip; files that cannot
-// be played; the video window's overlay layer.
+// be played, and clips that users have which Qt's player cannot take; quick
+// switching; the video window's overlay layer.
 #include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
@@ -45,6 +46,10 @@ QString Fixture(const char* pszName)
     return QStringLiteral(ZF_FIXTURES "/") + QLatin1String(pszName);
 }
 
+// What the user sees of a clip: it plays; it is a still, whose picture shows and which then ends;
+// or nothing can be shown and the player reports it ready (10).
+enum class Outcome { Plays, Still, Refused };
+
 bool Near(QRgb actual, QRgb expected)
 {
     // The clips are stored as YUV; a solid colour comes back within a few steps.
@@ -56,8 +61,8 @@ bool Near(QRgb actual, QRgb expected)
 
 // A player as the template makes it, at the template's size, shown, with the play states it reports.
 struct PlayerUnderTest {
-    PlayerUnderTest()
-        : pControl(std::make_unique<platform::CMediaPlayerControl>(platform::PlayerProperties(), nullptr))
+    explicit PlayerUnderTest(const platform::PlayerProperties& props = {})
+        : pControl(std::make_unique<platform::CMediaPlayerControl>(props, nullptr))
     {
         pControl->resize(360, 293);
         QObject::connect(pControl.get(), &platform::COleControl::Event,
@@ -91,6 +96,8 @@ platform::CMediaPlayerControl* PlayerOf(const CPlayPage& page)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Outcome)
 
 class TestPlayer : public QObject {
     Q_OBJECT
@@ -176,6 +183,138 @@ private slots:
         // The next file plays all the same.
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
+    }
+
+    // Clips that users have, each solid magenta; none may end the program.
+    void hostileClips_data()
+    {
+        QTest::addColumn<QString>("strFile");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<bool>("bPicture");
+        const auto row = [](const char* pszName, const char* pszFile, Outcome outcome, bool bPicture = true) {
+            QTest::newRow(pszName) << Fixture((std::string("hostile/") + pszFile).c_str()) << outcome << bPicture;
+        };
+        // Where FFmpeg finds no average frame rate the clip is a still.
+        row("mpg of one frame", "frames-1.mpg", Outcome::Still);
+        row("mpg of two frames", "frames-2.mpg", Outcome::Still);
+        row("mpg of three frames", "frames-3.mpg", Outcome::Plays);
+        row("mpeg of one frame", "frames-1.mpeg", Outcome::Still);
+        row("mpeg of two frames", "frames-2.mpeg", Outcome::Still);
+        row("mpeg of three frames", "frames-3.mpeg", Outcome::Plays);
+        row("wmv of one frame", "frames-1.wmv", Outcome::Still);
+        row("wmv of two frames", "frames-2.wmv", Outcome::Still);
+        row("wmv of three frames", "frames-3.wmv", Outcome::Still);
+        row("avi of one frame", "frames-1.avi", Outcome::Plays);
+        row("avi of two frames", "frames-2.avi", Outcome::Plays);
+        row("avi of three frames", "frames-3.avi", Outcome::Plays);
+        row("mpg with the forbidden frame rate code 0", "rate-code-0.mpg", Outcome::Still);
+        row("wmv at 1000 frames a second", "1000fps.wmv", Outcome::Still);
+        row("avi with a frame rate of 0", "rate-0.avi", Outcome::Plays);
+        row("avi at 2^31-1 frames a second", "rate-huge.avi", Outcome::Plays);
+        row("avi at one frame in 2^31-1 seconds", "rate-tiny.avi", Outcome::Plays);
+        row("audio-only mpg", "audio-only.mpg", Outcome::Plays, false);
+        row("audio-only wmv", "audio-only.wmv", Outcome::Plays, false);
+        row("avi of 1x1 frames", "1x1.avi", Outcome::Plays);
+        row("mpg of 1x1 frames", "1x1.mpg", Outcome::Plays);
+        row("avi of 1x48 frames", "1x48.avi", Outcome::Plays);
+        row("avi of frames one line high", "64x1.avi", Outcome::Plays);
+        row("mpeg of frames one line high", "64x1.mpeg", Outcome::Plays);
+        row("avi whose headers claim 640x480", "claims-640x480.avi", Outcome::Plays);
+        row("avi of 16000x16000 frames", "16000x16000.avi", Outcome::Refused, false);
+        row("avi of 16000x16000 frames whose headers claim 64x48", "16000x16000-claims-64x48.avi", Outcome::Refused,
+            false);
+    }
+
+    void hostileClips()
+    {
+        QFETCH(QString, strFile);
+        QFETCH(Outcome, outcome);
+        QFETCH(bool, bPicture);
+        PlayerUnderTest player;
+        player.pControl->SetPlaybackRate(kSlow);
+        player.pControl->SetURL(strFile);
+        const QRgb magenta = qRgb(255, 0, 255);
+        switch (outcome) {
+        case Outcome::Plays:
+            QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
+            break;
+        case Outcome::Still:
+            // As a clip of one frame that Qt's player could take: it plays, then it has ended.
+            QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 4, kTimeout);
+            QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying,
+                                                platform::wmppsMediaEnded, platform::wmppsStopped}));
+            break;
+        case Outcome::Refused:
+            QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 2, kTimeout);
+            QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsReady}));
+            break;
+        }
+        if (bPicture)
+            QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), magenta), qPrintable(QColor(player.VideoPixel()).name()),
+                                      kTimeout);
+        else
+            QVERIFY(!Near(player.VideoPixel(), magenta));
+        QVERIFY(!player.states.contains(platform::wmppsReady) || outcome == Outcome::Refused);
+        QVERIFY(OnlyTheControlIsShown(player));
+        // Play again: a still shows its end again, the others go on as Qt's player does.
+        if (outcome == Outcome::Still) {
+            player.pControl->Play();
+            QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 7, kTimeout);
+            QCOMPARE(player.states.mid(4), QList<int>({platform::wmppsPlaying, platform::wmppsMediaEnded,
+                                                       platform::wmppsStopped}));
+        }
+        // The next clip plays all the same.
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
+    }
+
+    // Without autoStart a still is shown and waits, as a clip that Qt's player has opened does.
+    void aStillWithoutAutoStartEndsWhenPlayed()
+    {
+        platform::PlayerProperties props;
+        props.bAutoStart = false;
+        PlayerUnderTest player(props);
+        player.pControl->SetURL(Fixture("hostile/frames-1.wmv"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 255)), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsStopped}),
+                                  kTimeout);
+        player.pControl->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 5, kTimeout);
+        QCOMPARE(player.states.mid(2), QList<int>({platform::wmppsPlaying, platform::wmppsMediaEnded,
+                                                   platform::wmppsStopped}));
+    }
+
+    // Thirty switches in a row between a slow clip and a quick one: only the last one is opened
+    // once the engine is free, and closing does not wait for the opens that were asked for.
+    void quickSwitchesShowTheLastChannelAndCloseAtOnce()
+    {
+        // Bounds that only show that nothing hangs: one open after another would take seconds. Under
+        // ThreadSanitizer, Qt's player alone takes seconds to stop the large clip's decoder.
+#ifdef ZF_SANITIZED
+        constexpr qint64 kNoHang = 10000;
+#else
+        constexpr qint64 kNoHang = 500;
+#endif
+        PlayerUnderTest player;
+        player.pControl->SetURL(Fixture("large-cyan.avi"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 255)), kTimeout);
+        for (int i = 0; i < 29; ++i) {
+            player.pControl->SetURL(Fixture(i % 2 == 0 ? "red.mpg" : "large-cyan.avi"));
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        player.pControl->SetURL(Fixture("blue.wmv"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 0, 255)), kTimeout);
+        QVERIFY2(clock.elapsed() <= kNoHang, qPrintable(QString::number(clock.elapsed())));
+
+        for (int i = 0; i < 30; ++i) {
+            player.pControl->SetURL(Fixture(i % 2 == 0 ? "large-cyan.avi" : "red.mpg"));
+            QCoreApplication::processEvents();
+        }
+        clock.restart();
+        player.pControl.reset();
+        QVERIFY2(clock.elapsed() <= kNoHang, qPrintable(QString::number(clock.elapsed())));
     }
 
     void namesOfEveryKindPlay_data()

@@ -6,59 +6,72 @@
 
 namespace platform {
 
-CFrameRelay::CFrameRelay(CVideoWindow* pWindow, bool bStretchToFit)
-    : m_pWindow(pWindow)
-    , m_bStretchToFit(bStretchToFit)
-    , m_thread(&CFrameRelay::Run, this)
+std::shared_ptr<CFrameRelay> CFrameRelay::Create(CVideoWindow* pWindow, bool bStretchToFit)
+{
+    auto pRelay = std::make_shared<CFrameRelay>(Private(), pWindow, bStretchToFit);
+    pRelay->m_thread = std::thread(&CFrameRelay::Run, pRelay.get());
+    return pRelay;
+}
+
+CFrameRelay::CFrameRelay(Private, CVideoWindow* pWindow, bool bStretchToFit)
+    : m_bStretchToFit(bStretchToFit)
+    , m_pWindow(pWindow)
 {
 }
 
 CFrameRelay::~CFrameRelay()
 {
-    Detach();
+    // Owners stop the relay before they let it go; this covers one that did not.
+    if (m_thread.joinable())
+        StopAndWait();
 }
 
 void CFrameRelay::Deliver(const QVideoFrame& frame)
 {
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_pWindow || m_nBegunSource != m_nSource)
+        if (m_bStop || m_nBegunSource != m_nSource)
             return;
         m_frame = frame;
-        m_nFramePlayback = m_nPlayback;
+        m_nFrameGeneration = m_nGeneration;
     }
     m_wake.notify_one();
 }
 
 void CFrameRelay::SetSize(QSize size)
 {
-    const std::lock_guard lock(m_mutex);
-    m_size = size;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_size = size;
+    }
+    // A frame that came before the window had a size (a still's only one) is drawn now.
+    m_wake.notify_one();
 }
 
-void CFrameRelay::SourceBegins(std::uint64_t nSource)
+void CFrameRelay::PlayerBeginsSource(std::uint64_t nSource)
 {
     const std::lock_guard lock(m_mutex);
     m_nBegunSource = nSource;
 }
 
-void CFrameRelay::NewSource(std::uint64_t nSource)
+void CFrameRelay::ExpectSource(std::uint64_t nSource)
 {
     const std::lock_guard lock(m_mutex);
     m_nSource = nSource;
-    ++m_nPlayback;
+    ++m_nGeneration;
 }
 
-void CFrameRelay::NewPlayback()
+void CFrameRelay::DropFramesSoFar()
 {
     const std::lock_guard lock(m_mutex);
-    ++m_nPlayback;
+    ++m_nGeneration;
 }
 
-void CFrameRelay::Detach()
+void CFrameRelay::StopAndWait()
 {
     {
         const std::lock_guard lock(m_mutex);
+        m_bStop = true;
         m_pWindow = nullptr;
         m_frame = QVideoFrame();
         m_imgSpare = QImage();
@@ -72,46 +85,49 @@ void CFrameRelay::Run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return !m_pWindow || m_frame.isValid(); });
-        if (!m_pWindow)
+        m_wake.wait(lock, [this] { return m_bStop || (m_frame.isValid() && !m_size.isEmpty()); });
+        if (m_bStop)
             return;
         const QVideoFrame frame = std::exchange(m_frame, QVideoFrame());
-        const std::uint64_t nPlayback = m_nFramePlayback;
+        const std::uint64_t nGeneration = m_nFrameGeneration;
         const QSize size = m_size;
         QImage picture = std::move(m_imgSpare);
         lock.unlock();
-        if (!size.isEmpty())
-            Scale(frame, size, nPlayback, std::move(picture));
+        Scale(frame, size, nGeneration, std::move(picture));
         lock.lock();
     }
 }
 
-void CFrameRelay::Scale(const QVideoFrame& frame, QSize size, std::uint64_t nPlayback, QImage picture)
+void CFrameRelay::Scale(const QVideoFrame& frame, QSize size, std::uint64_t nGeneration, QImage picture)
 {
     // A frame of any size must never end the program: what cannot be allocated is not shown.
     try {
-        if (!picture.isDetached() || !CFrameScaler::IsPicture(picture, size))
+        if (!picture.isDetached() || !CFrameScaler::IsPaddedPicture(picture, size))
             picture = CFrameScaler::NewPicture(size);
         if (!m_scaler.Scale(frame, picture, m_bStretchToFit))
             return;
         // Posted under the lock, so that the window cannot go while the call is queued for it.
         const std::lock_guard lock(m_mutex);
-        if (m_pWindow && nPlayback == m_nPlayback)
-            QMetaObject::invokeMethod(m_pWindow, [pRelay = shared_from_this(), picture, nPlayback] {
-                pRelay->Show(picture, nPlayback);
+        if (!m_bStop && nGeneration == m_nGeneration)
+            QMetaObject::invokeMethod(m_pWindow, [pRelay = shared_from_this(), picture, nGeneration] {
+                pRelay->Show(picture, nGeneration);
             }, Qt::QueuedConnection);
     } catch (const std::bad_alloc&) {
     }
 }
 
-void CFrameRelay::Show(const QImage& picture, std::uint64_t nPlayback)
+void CFrameRelay::Show(const QImage& picture, std::uint64_t nGeneration)
 {
+    CVideoWindow* pWindow = nullptr;
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_pWindow || nPlayback != m_nPlayback)
+        if (m_bStop || nGeneration != m_nGeneration)
             return;
+        pWindow = m_pWindow;
     }
-    QImage previous = m_pWindow->SetPicture(picture);
+    // Outside the lock, so that the decoder's hand-over never waits for the window's drawing. Only
+    // this thread clears m_pWindow, so the window is still there.
+    QImage previous = pWindow->SetPicture(picture);
     const std::lock_guard lock(m_mutex);
     m_imgSpare = std::move(previous);
 }

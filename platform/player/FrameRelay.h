@@ -5,9 +5,12 @@
 // into a picture that the window gives back when it shows the next one, so that
 // a playing clip allocates nothing per frame. A frame not yet taken when the
 // next one comes is dropped. A frame reaches the window only if the player had
-// begun the source now set when it came, and if no pause or switch came between
-// its hand-over and its picture: a frame of a clip that was switched away from,
-// or of the time before a pause, never reaches the window.
+// begun the source now expected when it came, and if no pause or switch came
+// between its hand-over and its picture: a frame of a clip that was switched
+// away from, or of the time before a pause, never reaches the window.
+//
+// Made only by Create: the pictures on their way to the window hold the relay,
+// so it lives on until the last of them has been shown or dropped.
 #include "platform/player/FrameScaler.h"
 
 #include <QImage>
@@ -24,43 +27,53 @@ namespace platform {
 class CVideoWindow;
 
 class CFrameRelay : public std::enable_shared_from_this<CFrameRelay> {
+    struct Private {};
+
 public:
-    CFrameRelay(CVideoWindow* pWindow, bool bStretchToFit);
+    // Starts the relay's thread; the window must outlive StopAndWait.
+    static std::shared_ptr<CFrameRelay> Create(CVideoWindow* pWindow, bool bStretchToFit);
+    CFrameRelay(Private, CVideoWindow* pWindow, bool bStretchToFit);
     ~CFrameRelay();
     CFrameRelay(const CFrameRelay&) = delete;
     CFrameRelay& operator=(const CFrameRelay&) = delete;
 
-    // On the player's thread; returns at once.
+    // On the thread that decodes (Qt's decoder thread, or the engine's for a still); returns at once.
     void Deliver(const QVideoFrame& frame);
 
-    // On the player's thread: the player has unloaded what it played before and begins this source.
-    void SourceBegins(std::uint64_t nSource);
+    // On the engine's thread: the player has unloaded what it played before and begins this source.
+    void PlayerBeginsSource(std::uint64_t nSource);
 
     // On the user-interface thread: the window's new size; a new source set, whose frames are awaited
-    // (anything before is dropped); a pause, after which frames handed over before are dropped; and
-    // the window's end, which also ends the relay's thread.
+    // (anything before is dropped); a pause, after which the frames handed over before it are dropped;
+    // and the window's end: the relay's thread stops, and this waits for it.
     void SetSize(QSize size);
-    void NewSource(std::uint64_t nSource);
-    void NewPlayback();
-    void Detach();
+    void ExpectSource(std::uint64_t nSource);
+    void DropFramesSoFar();
+    void StopAndWait();
 
 private:
     void Run();
-    void Scale(const QVideoFrame& frame, QSize size, std::uint64_t nPlayback, QImage picture);
-    void Show(const QImage& picture, std::uint64_t nPlayback);
+    void Scale(const QVideoFrame& frame, QSize size, std::uint64_t nGeneration, QImage picture);
+    void Show(const QImage& picture, std::uint64_t nGeneration);
 
-    std::mutex m_mutex; // guards the members below but the scaler, which guards itself
-    std::condition_variable m_wake;
-    CVideoWindow* m_pWindow;
-    QSize m_size;
-    std::uint64_t m_nSource = 0;      // the source now set
-    std::uint64_t m_nBegunSource = 0; // the source the player plays
-    std::uint64_t m_nPlayback = 0;    // raised by every new source and pause
-    QVideoFrame m_frame; // the frame handed over and not yet taken
-    std::uint64_t m_nFramePlayback = 0;
-    QImage m_imgSpare; // a picture the window showed before, to be drawn into again
+    // Set at construction, then read on the relay's thread only.
     const bool m_bStretchToFit;
-    CFrameScaler m_scaler;
+    CFrameScaler m_scaler; // guards itself
+
+    // Guarded by m_mutex; m_pWindow and m_bStop are written on the user-interface thread only.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_bStop = false;
+    CVideoWindow* m_pWindow; // null once stopped
+    QSize m_size;
+    std::uint64_t m_nSource = 0;      // the source now expected
+    std::uint64_t m_nBegunSource = 0; // the source the player plays
+    std::uint64_t m_nGeneration = 0;  // raised by every new source and pause: older frames are stale
+    QVideoFrame m_frame;              // handed over and not yet taken
+    std::uint64_t m_nFrameGeneration = 0;
+    QImage m_imgSpare; // a picture the window showed before, to be drawn into again
+
+    // Started by Create once the relay is whole; joined by StopAndWait.
     std::thread m_thread;
 };
 

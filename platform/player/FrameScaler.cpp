@@ -206,7 +206,7 @@ bool CFrameScaler::Scale(const QVideoFrame& frame, QImage& picture, bool bStretc
     if (source.format != AV_PIX_FMT_NONE && !source.size.isEmpty()) {
         const QRect target = TargetRect(source.size, picture.size(), bStretchToFit);
         const std::lock_guard lock(m_mutex);
-        if (target == picture.rect() && IsPicture(picture, picture.size())) {
+        if (target == picture.rect() && IsPaddedPicture(picture, picture.size())) {
             bDrawn = ScaleInto(m_pContext, m_pSetup, source, mapped.surfaceFormat(), picture);
         } else {
             // A part of the picture, or one whose lines are not padded: drawn apart, then copied.
@@ -235,7 +235,7 @@ QImage CFrameScaler::NewPicture(QSize size)
                   [](void* p) { std::free(p); }, pData);
 }
 
-bool CFrameScaler::IsPicture(const QImage& image, QSize size)
+bool CFrameScaler::IsPaddedPicture(const QImage& image, QSize size)
 {
     return image.size() == size && image.format() == QImage::Format_RGB32
         && image.bytesPerLine() >= PaddedLine(size.width());

@@ -30,9 +30,10 @@ public:
     bool Scale(const QVideoFrame& frame, QImage& picture, bool bStretchToFit);
 
     // A picture that Scale draws into directly: the scaler writes whole blocks of pixels, past a
-    // line's end, so its lines are padded. Null when it cannot be allocated.
+    // line's end, so its lines are padded. Null when it cannot be allocated. IsPaddedPicture: the
+    // image is such a picture, of that size.
     static QImage NewPicture(QSize size);
-    static bool IsPicture(const QImage& image, QSize size);
+    static bool IsPaddedPicture(const QImage& image, QSize size);
 
 private:
     std::mutex m_mutex; // guards the members below

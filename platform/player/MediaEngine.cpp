@@ -1,5 +1,6 @@
 #include "platform/player/MediaEngine.h"
 
+#include "platform/player/ClipProbe.h"
 #include "platform/player/FrameRelay.h"
 
 #include <algorithm>
@@ -15,6 +16,42 @@ CMediaEngine::CMediaEngine(const PlayerProperties& props, bool bAudio, std::shar
 
 CMediaEngine::~CMediaEngine() = default;
 
+void CMediaEngine::Request(OpenRequest request)
+{
+    std::optional<OpenRequest> replaced;
+    bool bQueued = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_bStopRequested)
+            return;
+        bQueued = m_request.has_value();
+        replaced = std::exchange(m_request, std::move(request));
+        m_bCancel = true;
+    }
+    if (!bQueued)
+        QMetaObject::invokeMethod(this, &CMediaEngine::OpenNewest, Qt::QueuedConnection);
+    Drop(std::move(replaced));
+}
+
+void CMediaEngine::RequestStop()
+{
+    std::optional<OpenRequest> dropped;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStopRequested = true;
+        dropped = std::exchange(m_request, std::nullopt);
+        m_bCancel = true;
+    }
+    Drop(std::move(dropped));
+}
+
+void CMediaEngine::Drop(std::optional<OpenRequest> request)
+{
+    // Its file belongs to the engine's thread and is closed there.
+    if (request && request->pMedia)
+        QMetaObject::invokeMethod(this, [pMedia = std::move(request->pMedia)] {}, Qt::QueuedConnection);
+}
+
 void CMediaEngine::Start()
 {
     m_pSink = std::make_unique<QVideoSink>();
@@ -29,7 +66,7 @@ void CMediaEngine::Start()
     m_pPlayer->setPlaybackRate(m_props.dRate);
     m_pPlayer->setLoops(std::max(m_props.nPlayCount, 1));
 
-    // The sink hands frames over on the decoder's thread; the relay takes them from there.
+    // The sink hands frames over on Qt's decoder thread; the relay takes them from there.
     connect(m_pSink.get(), &QVideoSink::videoFrameChanged, m_pSink.get(),
             [pRelay = m_pRelay](const QVideoFrame& frame) { pRelay->Deliver(frame); }, Qt::DirectConnection);
     connect(m_pPlayer.get(), &QMediaPlayer::playbackStateChanged, this, &CMediaEngine::OnPlayerChanged);
@@ -46,34 +83,21 @@ void CMediaEngine::Stop()
     m_pSink.reset();
 }
 
-void CMediaEngine::Open(std::shared_ptr<QFile> pMedia, const QUrl& url, std::uint64_t nSource, bool bAutoStart)
+void CMediaEngine::Play(std::uint64_t nSource)
 {
-    Unload();
-    m_nSource = nSource;
-    m_pRelay->SourceBegins(nSource);
-    m_pMedia = std::move(pMedia);
-    m_pPlayer->setSourceDevice(m_pMedia.get(), url);
-    if (bAutoStart)
-        Play();
-}
-
-void CMediaEngine::Close(std::uint64_t nSource)
-{
-    Unload();
-    m_nSource = nSource;
-    m_pRelay->SourceBegins(nSource);
-}
-
-void CMediaEngine::Play()
-{
-    // Qt forgets a failed open when asked to play, and then reports that it plays nothing.
-    if (!m_bError)
+    if (nSource != m_nSource)
+        return;
+    if (m_bStill)
+        PlayStill();
+    else if (!m_bError) // Qt forgets a failed open when asked to play, and then reports that it plays nothing
         m_pPlayer->play();
 }
 
-void CMediaEngine::Pause()
+void CMediaEngine::Pause(std::uint64_t nSource)
 {
-    m_pPlayer->pause();
+    // A still has ended as soon as it is shown: there is nothing to pause.
+    if (nSource == m_nSource && !m_bStill)
+        m_pPlayer->pause();
 }
 
 void CMediaEngine::SetPlaybackRate(double dRate)
@@ -81,8 +105,56 @@ void CMediaEngine::SetPlaybackRate(double dRate)
     m_pPlayer->setPlaybackRate(dRate);
 }
 
+void CMediaEngine::OpenNewest()
+{
+    std::optional<OpenRequest> request;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_bStopRequested)
+            return;
+        request = std::exchange(m_request, std::nullopt);
+        m_bCancel = false;
+    }
+    if (request)
+        Open(std::move(*request));
+}
+
+void CMediaEngine::Open(OpenRequest request)
+{
+    Unload();
+    m_nSource = request.nSource;
+    m_pRelay->PlayerBeginsSource(m_nSource);
+    if (!request.pMedia)
+        return;
+    const CClipProbe probe(request.pMedia->handle(), m_bCancel);
+    switch (probe.GetVerdict()) {
+    case CClipProbe::Cancelled: // a newer source waits, or the engine stops
+        return;
+    case CClipProbe::Unplayable:
+        m_bError = true;
+        OnPlayerChanged();
+        return;
+    case CClipProbe::Still:
+        m_bStill = true;
+        m_pRelay->Deliver(probe.GetPicture());
+        if (request.bAutoStart)
+            PlayStill();
+        else
+            emit StatusChanged(m_nSource, {QMediaPlayer::StoppedState, QMediaPlayer::LoadedMedia, false, true, false});
+        return;
+    case CClipProbe::Playable:
+        break;
+    }
+    m_pMedia = std::move(request.pMedia);
+    m_pPlayer->setSourceDevice(m_pMedia.get(), request.url);
+    if (request.bAutoStart)
+        Play(m_nSource);
+}
+
 void CMediaEngine::Unload()
 {
+    m_bStill = false;
+    m_bError = false;
     if (!m_pPlayer)
         return;
     {
@@ -92,7 +164,16 @@ void CMediaEngine::Unload()
         m_pPlayer->setSource(QUrl());
     }
     m_pMedia.reset();
-    m_bError = false;
+}
+
+void CMediaEngine::PlayStill()
+{
+    // As a clip of one frame reports it: it plays, and has ended.
+    PlayerStatus status{QMediaPlayer::PlayingState, QMediaPlayer::BufferedMedia, false, true, false};
+    emit StatusChanged(m_nSource, status);
+    status.state = QMediaPlayer::StoppedState;
+    status.status = QMediaPlayer::EndOfMedia;
+    emit StatusChanged(m_nSource, status);
 }
 
 void CMediaEngine::OnPlayerChanged()

@@ -40,28 +40,36 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     : COleControl(pParent)
     , m_bAutoStart(props.bAutoStart)
     , m_pVideoWindow(new CVideoWindow(this))
-    , m_pRelay(std::make_shared<CFrameRelay>(m_pVideoWindow, props.bStretchToFit))
-    , m_pEngine(new CMediaEngine(props, !QMediaDevices::defaultAudioOutput().isNull(), m_pRelay))
     , m_dispatch(*this)
+    , m_pRelay(CFrameRelay::Create(m_pVideoWindow, props.bStretchToFit))
+    , m_pEngine(std::make_unique<CMediaEngine>(props, !QMediaDevices::defaultAudioOutput().isNull(), m_pRelay))
 {
     if (!props.bEnableContextMenu)
         setContextMenuPolicy(Qt::PreventContextMenu);
-    m_thread.setObjectName(QStringLiteral("MediaPlayer"));
+    m_thread.setObjectName(QStringLiteral("MediaEngine"));
     m_pEngine->moveToThread(&m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Start, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_pEngine.get(), &CMediaEngine::Start, Qt::BlockingQueuedConnection);
 
-    connect(m_pEngine, &CMediaEngine::StatusChanged, this, &CMediaPlayerControl::OnStatusChanged);
+    connect(m_pEngine.get(), &CMediaEngine::StatusChanged, this, &CMediaPlayerControl::OnStatusChanged);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
-    m_pRelay->Detach();
-    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Stop, Qt::BlockingQueuedConnection);
+    // 1. No picture reaches the video window any more, which goes with this control; the relay's
+    //    thread has ended when this returns, and frames that Qt's decoder still hands over are dropped.
+    m_pRelay->StopAndWait();
+    // 2. An open still waiting is dropped and a probe under way gives up, so that the engine's thread
+    //    comes to the stop at once.
+    m_pEngine->RequestStop();
+    // 3. The engine stops Qt's player on its own thread: the decoder's thread ends there, before the
+    //    sink it hands frames to goes.
+    QMetaObject::invokeMethod(m_pEngine.get(), &CMediaEngine::Stop, Qt::BlockingQueuedConnection);
+    // 4. The engine's thread ends; only then may the engine, whose thread it was, be destroyed here.
     m_thread.quit();
     m_thread.wait();
-    delete m_pEngine;
+    m_pEngine.reset();
 }
 
 void CMediaPlayerControl::Register()
@@ -84,44 +92,42 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
     // The same URL again starts the media anew, as a new one does.
     m_strURL = strURL;
     ++m_nSource;
-    m_pRelay->NewSource(m_nSource);
+    m_pRelay->ExpectSource(m_nSource);
     m_pVideoWindow->Clear();
     m_bFailed = false;
     Fire(wmppsTransitioning);
     // Qt 6.4 cannot open a name that is not plain ASCII through a URL, but plays the open file; the URL
     // only names it.
     std::shared_ptr<QFile> pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
-    if (!pMedia) {
-        QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, nSource = m_nSource] { pEngine->Close(nSource); });
-        if (!strURL.isEmpty()) {
-            m_bFailed = true;
-            Fire(wmppsReady);
-        }
-        return;
+    if (pMedia)
+        pMedia->moveToThread(&m_thread);
+    m_pEngine->Request({pMedia, QUrl::fromLocalFile(strURL), m_nSource, m_bAutoStart});
+    if (!pMedia && !strURL.isEmpty()) {
+        m_bFailed = true;
+        Fire(wmppsReady);
     }
-    pMedia->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, pMedia, url = QUrl::fromLocalFile(strURL),
-                                          nSource = m_nSource, bAutoStart = m_bAutoStart] {
-        pEngine->Open(pMedia, url, nSource, bAutoStart);
-    });
 }
 
 void CMediaPlayerControl::Play()
 {
     if (!m_bFailed)
-        QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Play);
+        QMetaObject::invokeMethod(m_pEngine.get(), [pEngine = m_pEngine.get(), nSource = m_nSource] {
+            pEngine->Play(nSource);
+        });
 }
 
 void CMediaPlayerControl::Pause()
 {
     // A frame still on its way would show a moment after the pause: it is dropped.
-    m_pRelay->NewPlayback();
-    QMetaObject::invokeMethod(m_pEngine, &CMediaEngine::Pause);
+    m_pRelay->DropFramesSoFar();
+    QMetaObject::invokeMethod(m_pEngine.get(), [pEngine = m_pEngine.get(), nSource = m_nSource] {
+        pEngine->Pause(nSource);
+    });
 }
 
 void CMediaPlayerControl::SetPlaybackRate(double dRate)
 {
-    QMetaObject::invokeMethod(m_pEngine, [pEngine = m_pEngine, dRate] { pEngine->SetPlaybackRate(dRate); });
+    QMetaObject::invokeMethod(m_pEngine.get(), [pEngine = m_pEngine.get(), dRate] { pEngine->SetPlaybackRate(dRate); });
 }
 
 const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
