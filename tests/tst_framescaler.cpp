@@ -184,6 +184,49 @@ private slots:
         QVERIFY(Near(picture.pixel(2, 6), kGrey));
     }
 
+    void everyPictureWidthIsDrawnToItsEdges_data()
+    {
+        // The scaler draws some widths a few columns wider, into the lines' padding, where that loses
+        // at most one column in 64 of the frame.
+        QTest::addColumn<int>("nWidth");
+        QTest::addColumn<bool>("bPadded");
+        for (const int nWidth : {1, 2, 13, 15, 16, 17, 31, 32, 33, 63, 64, 65, 191, 192, 207, 415, 416, 417, 1023})
+            for (const bool bPadded : {true, false})
+                QTest::addRow("%d, %s", nWidth, bPadded ? "the relay's picture" : "any image") << nWidth << bPadded;
+    }
+
+    void everyPictureWidthIsDrawnToItsEdges()
+    {
+        QFETCH(int, nWidth);
+        QFETCH(bool, bPadded);
+        // Red in the left half of the frame, blue in the right (Y 41, U 240, V 110).
+        const QByteArray blueY("\x29", 1);
+        const QByteArray blueU("\xf0", 1);
+        const QByteArray blueV("\x6e", 1);
+        const QVideoFrame frame =
+            FilledFrame(QVideoFrameFormat::Format_YUV420P, QSize(256, 8), {{Y, blueY}, {U, blueU}, {V, blueV}});
+        platform::CFrameScaler scaler;
+        QImage picture = Picture(QSize(nWidth, 5), bPadded);
+        const QImage before = picture.copy();
+        QVERIFY(scaler.Scale(frame, picture, true));
+        QCOMPARE(picture.size(), QSize(nWidth, 5));
+        for (int y = 0; y < picture.height(); ++y) {
+            int nRed = 0;
+            for (int x = 0; x < nWidth; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                QVERIFY2(pixel != before.pixel(x, y) && qAlpha(pixel) == 0xFF,
+                         qPrintable(QStringLiteral("(%1, %2) not drawn").arg(x).arg(y)));
+                nRed += qRed(pixel) > qBlue(pixel) ? 1 : 0;
+            }
+            if (nWidth < 13)
+                continue; // too narrow for colour of its own: chroma has half the columns
+            QVERIFY(Near(picture.pixel(0, y), kRed));
+            QVERIFY(Near(picture.pixel(nWidth - 1, y), qRgb(0, 0, 255)));
+            // Red turns blue in the middle: the frame is all there, but for the sliver allowed.
+            QVERIFY2(std::abs(nRed - nWidth / 2) <= 1 + nWidth / 128, qPrintable(QString::number(nRed)));
+        }
+    }
+
     void aFrameWithNothingInMemoryDrawsNothing_data()
     {
         QTest::addColumn<QVideoFrame>("frame");

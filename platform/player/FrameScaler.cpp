@@ -154,9 +154,21 @@ QRect TargetRect(QSize frame, QSize picture, bool bStretchToFit)
 // The scaler writes up to 16 pixels at a time, and some of its converters whole lines to their stride.
 constexpr int kPixelBlock = 16;
 
+// The width the scaler draws for a picture of the given width: a few columns wider where it would take
+// a slow path, at an odd width (it then interpolates colour at full resolution in plain C, three times
+// the cost) or a multiple of 16 pixels (its AVX2 path with gathered loads, 40 % more on processors
+// whose gather is slow). The columns beyond the picture's width fall into its lines' padding, so the
+// frame loses a sliver at its right edge: at most one column in 64, else the width is kept.
+int ScalerWidth(int nWidth)
+{
+    const int nEven = nWidth + nWidth % 2;
+    const int nFast = nEven % kPixelBlock == 0 ? nEven + 2 : nEven;
+    return (nFast - nWidth) * 64 <= nWidth ? nFast : nWidth;
+}
+
 qsizetype PaddedLine(int nWidth)
 {
-    return qsizetype((nWidth + kPixelBlock - 1) / kPixelBlock) * kPixelBlock * 4;
+    return qsizetype((ScalerWidth(nWidth) + kPixelBlock - 1) / kPixelBlock) * kPixelBlock * 4;
 }
 
 // Converts and scales the source to fill the image (a picture as NewPicture makes it).
@@ -167,9 +179,12 @@ bool ScaleInto(SwsContext*& pContext, std::unique_ptr<ScalerSetup>& pSetup, cons
                             format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0};
     if (!pContext || setup != *pSetup) {
         sws_freeContext(pContext);
-        // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha.
-        pContext = sws_getContext(source.size.width(), source.size.height(), source.format, image.width(),
-                                  image.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha. Of its
+        // methods, averaging areas costs least for frames larger than the window (at the page's size
+        // half of bilinear's time at 1080p, 40 % at 4K) without the aliasing of the cheaper ones, and
+        // is bilinear for frames smaller (bench_videoframe shows cost and picture of each).
+        pContext = sws_getContext(source.size.width(), source.size.height(), source.format, ScalerWidth(image.width()),
+                                  image.height(), AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr);
         pSetup.reset();
         if (!pContext)
             return false;

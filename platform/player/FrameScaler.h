@@ -29,9 +29,9 @@ public:
     // runs out. Safe on any thread; one conversion runs at a time.
     bool Scale(const QVideoFrame& frame, QImage& picture, bool bStretchToFit);
 
-    // A picture that Scale draws into directly: the scaler writes whole blocks of pixels, past a
-    // line's end, so its lines are padded. Null when it cannot be allocated. IsPaddedPicture: the
-    // image is such a picture, of that size.
+    // A picture that Scale draws into directly: the scaler writes whole blocks of pixels past a line's
+    // end, and at some widths a few columns more, so its lines are padded. Null when it cannot be
+    // allocated. IsPaddedPicture: the image is such a picture, of that size.
     static QImage NewPicture(QSize size);
     static bool IsPaddedPicture(const QImage& image, QSize size);
 

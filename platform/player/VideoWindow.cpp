@@ -2,9 +2,11 @@
 
 #include "platform/win/WindowClass.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -12,13 +14,58 @@ namespace platform {
 namespace {
 // The layer's colour bits; the alpha byte of an RGB32 pixel is not part of the picture.
 constexpr quint32 kColourBits = 0x00FFFFFF;
+
+// The lines below run in blocks of a fixed count with restricted pointers, so that the compiler turns
+// each block into vector instructions also where it vectorises no loop of unknown length.
+constexpr int kBlock = 8;
+
+void XorLine(quint32* __restrict pTarget, const quint32* __restrict pSource, int nPixels)
+{
+    int x = 0;
+    for (; x + kBlock <= nPixels; x += kBlock)
+        for (int i = 0; i < kBlock; ++i)
+            pTarget[x + i] ^= pSource[x + i] & kColourBits;
+    for (; x < nPixels; ++x)
+        pTarget[x] ^= pSource[x] & kColourBits;
+}
+
+void CombineLine(quint32* __restrict pTarget, const quint32* __restrict pPicture, const quint32* __restrict pLayer,
+                 int nPixels)
+{
+    int x = 0;
+    for (; x + kBlock <= nPixels; x += kBlock)
+        for (int i = 0; i < kBlock; ++i)
+            pTarget[x + i] = pPicture[x + i] ^ (pLayer[x + i] & kColourBits);
+    for (; x < nPixels; ++x)
+        pTarget[x] = pPicture[x] ^ (pLayer[x] & kColourBits);
+}
+
+// The backing store as an image of RGB32 pixels, when the painter draws into one pixel for pixel.
+QImage* StoreOf(QPainter& painter)
+{
+    QPaintDevice* pDevice = painter.isActive() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!pDevice || pDevice->devType() != QInternal::Image)
+        return nullptr;
+    auto* pImage = static_cast<QImage*>(pDevice);
+    const QTransform transform = painter.deviceTransform();
+    const bool bWholePixels = transform.type() <= QTransform::TxTranslate
+        && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
+    switch (pImage->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: // the pixels are opaque: the same bytes
+        return bWholePixels && pImage->devicePixelRatio() == 1.0 ? pImage : nullptr;
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 CVideoWindow::CVideoWindow(QWidget* pParent)
     : QWidget(pParent)
 {
     SetClassName(this, "WMPVideoWindow");
-    // Every pixel is painted from m_imgShown; the system need not clear anything first.
+    // Every pixel is painted from the picture and the layer; the system need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     Restart();
 }
@@ -27,7 +74,6 @@ QImage CVideoWindow::SetPicture(const QImage& picture)
 {
     QImage previous = std::exchange(m_imgPicture, picture);
     FitPicture(); // the window may have been resized since the picture was scaled
-    Compose(rect());
     update();
     return previous;
 }
@@ -41,26 +87,30 @@ void CVideoWindow::Clear()
 void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
 {
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect() & m_imgShown.rect();
-    // The shown picture is the video XOR the layer, so one pass keeps both: what goes into the layer
-    // goes into the shown picture alike.
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const auto* pSource = reinterpret_cast<const quint32*>(source.constScanLine(y - at.y()));
-        auto* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y));
-        auto* pShown = reinterpret_cast<quint32*>(m_imgShown.scanLine(y));
-        for (int x = target.left(); x <= target.right(); ++x) {
-            const quint32 nBits = pSource[x - at.x()] & kColourBits;
-            pLayer[x] ^= nBits;
-            pShown[x] ^= nBits;
-        }
-    }
+    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        XorLine(reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y)) + target.left(),
+                reinterpret_cast<const quint32*>(source.constScanLine(y - at.y())) + (target.left() - at.x()),
+                target.width());
     update(target);
 }
 
 void CVideoWindow::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
-    painter.drawImage(pEvent->rect(), m_imgShown, pEvent->rect());
+    if (QImage* pStore = StoreOf(painter)) {
+        // One pass: what the window shows is written where it is shown, with no image between.
+        const QPoint offset(qRound(painter.deviceTransform().dx()), qRound(painter.deviceTransform().dy()));
+        for (const QRect& rect : pEvent->region())
+            Compose(*pStore, offset, rect);
+        return;
+    }
+    // Any other device (a grab, a scaled screen): combined apart, then drawn.
+    for (const QRect& rect : pEvent->region()) {
+        QImage part(rect.size(), QImage::Format_RGB32);
+        Compose(part, -rect.topLeft(), rect);
+        painter.drawImage(rect.topLeft(), part);
+    }
 }
 
 void CVideoWindow::resizeEvent(QResizeEvent* pEvent)
@@ -80,7 +130,6 @@ void CVideoWindow::Restart()
     m_imgOverlay = QImage(size(), QImage::Format_RGB32);
     m_imgOverlay.fill(Qt::black);
     FitPicture();
-    Compose(rect());
     update();
     emit DrawnAnew();
 }
@@ -98,18 +147,14 @@ void CVideoWindow::FitPicture()
     }
 }
 
-void CVideoWindow::Compose(const QRect& rect)
+// Writes the picture XOR the layer within rect (the window's coordinates) into target, offset by offset.
+void CVideoWindow::Compose(QImage& target, QPoint offset, const QRect& rect) const
 {
-    if (m_imgShown.size() != size())
-        m_imgShown = QImage(size(), QImage::Format_RGB32);
-    const QRect area = rect & m_imgShown.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* pPicture = reinterpret_cast<const quint32*>(m_imgPicture.constScanLine(y));
-        const auto* pLayer = reinterpret_cast<const quint32*>(m_imgOverlay.constScanLine(y));
-        auto* pShown = reinterpret_cast<quint32*>(m_imgShown.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            pShown[x] = pPicture[x] ^ (pLayer[x] & kColourBits);
-    }
+    const QRect area = rect & m_imgPicture.rect() & m_imgOverlay.rect() & target.rect().translated(-offset);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        CombineLine(reinterpret_cast<quint32*>(target.scanLine(y + offset.y())) + area.left() + offset.x(),
+                    reinterpret_cast<const quint32*>(m_imgPicture.constScanLine(y)) + area.left(),
+                    reinterpret_cast<const quint32*>(m_imgOverlay.constScanLine(y)) + area.left(), area.width());
 }
 
 } // namespace platform

@@ -2,8 +2,9 @@
 // The player's video window (class "WMPVideoWindow"): shows the current video
 // picture, which the frame relay's thread has already scaled to the window's
 // size, combined by XOR with an overlay layer as large as the client area.
-// Drawing anew from scratch (shown, resized, new media) clears the layer and
-// says so.
+// The two are combined only as they are painted, straight into the window's
+// backing store. Drawing anew from scratch (shown, resized, new media) clears
+// the layer and says so.
 #include "platform/win/XorOverlay.h"
 
 #include <QImage>
@@ -40,11 +41,10 @@ protected:
 private:
     void Restart();
     void FitPicture();
-    void Compose(const QRect& rect);
+    void Compose(QImage& target, QPoint offset, const QRect& rect) const;
 
     QImage m_imgPicture; // the current frame as large as the client area
     QImage m_imgOverlay; // XOR-ed over the picture, same size
-    QImage m_imgShown;   // picture XOR layer, what paintEvent copies
 };
 
 } // namespace platform

@@ -1,0 +1,139 @@
+// The video window's painting: what reaches the window's backing store, and what a grab of the
+// window gives, is the picture XOR the layer pixel for pixel, wherever the window lies in its
+// top-level window and however little of it is painted; the picture itself never changes.
+#include "tests/support/TestMain.h"
+#include "tests/support/XorTestWindow.h"
+
+#include "platform/player/VideoWindow.h"
+
+#include <QBackingStore>
+
+#include <memory>
+
+namespace {
+
+// Every pixel another colour, so that a pixel taken from the wrong place shows.
+QImage Gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x * y + 3) % 256));
+    return image;
+}
+
+// Dark grey and white dots on black, as the noise draws them, and one pixel whose alpha byte is not
+// set: only colour bits are XOR-ed.
+QImage Dots(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int i = 0; i < size.width() * size.height() / 5; ++i) {
+        const QRgb colour = i % 2 ? qRgb(255, 255, 255) : qRgb(16, 16, 16);
+        image.setPixel((i * 13) % size.width(), (i * 7) % size.height(), colour);
+    }
+    image.setPixel(0, 0, 0x00123456);
+    return image;
+}
+
+// The window inside a top-level window, off its corner, as the player control holds it.
+struct ShownWindow {
+    ShownWindow()
+    {
+        top.resize(kOffset.x() + 150, kOffset.y() + 90);
+        pVideo = new platform::CVideoWindow(&top);
+        pVideo->setGeometry(QRect(kOffset, QSize(131, 77)));
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QImage picture = Gradient(pVideo->size());
+        pVideo->SetPicture(picture);
+        top.repaint();
+    }
+
+    // What the window shows, as the given way of looking at it sees it.
+    QImage Shown(bool bBackingStore) const
+    {
+        if (!bBackingStore)
+            return pVideo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QPaintDevice* pDevice = top.backingStore()->paintDevice();
+        if (pDevice->devType() != QInternal::Image)
+            return {};
+        return static_cast<QImage*>(pDevice)->copy(pVideo->geometry()).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static constexpr QPoint kOffset{23, 11};
+    QWidget top;
+    platform::CVideoWindow* pVideo = nullptr;
+};
+
+} // namespace
+
+class TestVideoWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void theWindowShowsThePictureXorTheLayer_data()
+    {
+        QTest::addColumn<bool>("bBackingStore");
+        QTest::newRow("in the backing store") << true;
+        QTest::newRow("in a grab") << false;
+    }
+
+    void theWindowShowsThePictureXorTheLayer()
+    {
+        QFETCH(bool, bBackingStore);
+        ShownWindow window;
+        platform::CVideoWindow& video = *window.pVideo;
+        const QImage picture = video.GetPicture().copy();
+        QCOMPARE(window.Shown(bBackingStore), picture);
+
+        // All of the window, then a part of it only: the rest must stay as it was.
+        const QImage dots = Dots(video.size());
+        video.XorIntoOverlay(dots, QPoint(0, 0));
+        window.top.repaint();
+        QVERIFY(SameColours(window.Shown(bBackingStore), XorImages(picture, dots)));
+        const QImage part = Dots(QSize(40, 30));
+        video.XorIntoOverlay(part, QPoint(100, 60)); // reaches beyond the right and bottom edges
+        window.top.repaint();
+        QImage layer = dots;
+        for (int y = 60; y < layer.height(); ++y)
+            for (int x = 100; x < layer.width(); ++x)
+                layer.setPixel(x, y, (layer.pixel(x, y) ^ part.pixel(x - 100, y - 60)) & 0x00FFFFFF);
+        QVERIFY(SameColours(video.GetOverlay(), layer));
+        QVERIFY(SameColours(window.Shown(bBackingStore), XorImages(picture, layer)));
+
+        // The same copies again take every dot away; the picture below never changed.
+        video.XorIntoOverlay(part, QPoint(100, 60));
+        video.XorIntoOverlay(dots, QPoint(0, 0));
+        window.top.repaint();
+        QCOMPARE(window.Shown(bBackingStore), picture);
+        QCOMPARE(video.GetPicture(), picture);
+
+        // A new picture is shown through the layer as it stands.
+        video.XorIntoOverlay(dots, QPoint(0, 0));
+        const QImage next = Gradient(video.size()).mirrored(true, false);
+        video.SetPicture(next);
+        window.top.repaint();
+        QVERIFY(SameColours(window.Shown(bBackingStore), XorImages(next, dots)));
+    }
+
+    void aResizedWindowShowsTheLastPictureStretchedWithoutTheLayer()
+    {
+        ShownWindow window;
+        platform::CVideoWindow& video = *window.pVideo;
+        video.XorIntoOverlay(Dots(video.size()), QPoint(0, 0));
+        QImage solid(video.size(), QImage::Format_RGB32);
+        solid.fill(qRgb(200, 40, 90));
+        video.SetPicture(solid);
+        video.resize(60, 33);
+        window.top.repaint();
+        QImage expected(60, 33, QImage::Format_RGB32);
+        expected.fill(qRgb(200, 40, 90));
+        QCOMPARE(window.Shown(true), expected);
+        QCOMPARE(window.Shown(false), expected);
+    }
+};
+
+ZF_TEST_MAIN(TestVideoWindow)
+#include "tst_videowindow.moc"
