@@ -1,10 +1,13 @@
-// The player control as the program makes it: through the player module, which is loaded only
-// when the first control is made (with Qt Multimedia, and FFmpeg quiet when the program asked so),
-// and whose control the program's own window layer then sees.
+// The player control as the program makes it: through the player module, which the start check
+// loads (with Qt Multimedia, and FFmpeg quiet when the program asked so), or else the first control
+// made; whose control the program's own window layer then sees; and without which the program does
+// not start.
 #include "tests/support/TestMain.h"
 
+#include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
 #include "platform/player/MediaPlayerModule.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/OleControl.h"
 #include "platform/win/ResourceRegistry.h"
@@ -13,6 +16,9 @@
 #include "res/Resources.h"
 #include "res/resource.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 extern "C" {
@@ -63,6 +69,46 @@ private slots:
         QVERIFY(std::any_of(children.begin(), children.end(), [](const QWidget* pChild) {
             return platform::GetClassNameA(pChild) == "WMPVideoWindow";
         }));
+    }
+
+    void theInstalledModulePassesTheStartCheck()
+    {
+        platform::RegisterMediaPlayerModule();
+        QVERIFY(platform::InitMediaFramework());
+    }
+
+    void withoutAWorkingModuleTheProgramShowsTheStartBoxAndEnds_data()
+    {
+        QTest::addColumn<QString>("strModule");
+        QTest::newRow("missing") << QStringLiteral("missing");
+        QTest::newRow("not a library") << QStringLiteral("text");
+        QTest::newRow("needs a function no program has") << QStringLiteral(ZF_UNLINKABLE_MODULE);
+        QTest::newRow("a library without the entries") << QStringLiteral(ZF_MODULE_WITHOUT_ENTRIES);
+    }
+
+    void withoutAWorkingModuleTheProgramShowsTheStartBoxAndEnds()
+    {
+        QFETCH(QString, strModule);
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (strModule == QStringLiteral("missing") || strModule == QStringLiteral("text")) {
+            const QString strPath = folder.filePath(QStringLiteral("zeltafinder-player.so"));
+            QFile text(strPath);
+            if (strModule == QStringLiteral("text"))
+                QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a module\n") > 0);
+            strModule = strPath;
+        }
+        platform::RegisterMediaPlayerModule(strModule);
+
+        platform::CMessageBoxRecorder boxes;
+        CWizardApp app;
+        QVERIFY(!app.InitInstance());
+        QCOMPARE(boxes.m_boxes.size(), size_t{1});
+        QCOMPARE(boxes.m_boxes[0].nType, platform::MB_OK);
+        QCOMPARE(boxes.m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
+        QCOMPARE(boxes.m_boxes[0].strText, platform::AfxLoadString(res::IDS_MEDIA_INIT_FAILED));
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(!app.m_pMainWnd);
     }
 };
 

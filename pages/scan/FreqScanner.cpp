@@ -1,5 +1,7 @@
 #include "pages/scan/FreqScanner.h"
 
+#include "platform/win/Announcer.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -54,7 +56,28 @@ bool CFreqScanner::AddSample(const CFreqSample& sample)
     }
     const int lo = ToPixels(sample.dLow);
     const int hi = ToPixels(sample.dHigh);
+    ReportPosition(lo, hi);
     return -m_nOuterLimit <= lo && lo <= -m_nInnerLimit && m_nInnerLimit <= hi && hi <= m_nOuterLimit;
+}
+
+void CFreqScanner::OnUserStep()
+{
+    m_report.NoteStep(Now());
+}
+
+void CFreqScanner::ReportPosition(int lo, int hi)
+{
+    if (const std::optional<QString> strText = m_report.Add(lo, hi, m_nOuterLimit, m_nInnerLimit, Now())) {
+        if (platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(GetSafeHwnd()))
+            pAnnouncer->Announce(this, *strText);
+    }
+}
+
+std::int64_t CFreqScanner::Now()
+{
+    if (!m_clock.isValid())
+        m_clock.start();
+    return m_clock.elapsed();
 }
 
 bool CFreqScanner::WindowProc(QEvent* pEvent)

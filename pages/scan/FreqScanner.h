@@ -3,8 +3,10 @@
 // the samples through it from right to left, one pixel column per sample,
 // coloured by bands about the centre line.
 #include "pages/scan/FreqSample.h"
+#include "pages/scan/SignalReport.h"
 #include "platform/win/Wnd.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <memory>
@@ -19,6 +21,8 @@ public:
     void InitStrip();
     // Records and draws the sample; true when it lies inside the target band.
     bool AddSample(const CFreqSample& sample);
+    // The user has moved a slider: a screen reader reads its value now, so the signal waits.
+    void OnUserStep();
 
     int GetPos() const { return m_nPos; }
     int GetCapacity() const { return m_nCapacity; }
@@ -41,6 +45,8 @@ private:
     void DrawLine(int x, int y0, int y1, QRgb color);
     void CopyColumns(QPainter& painter, QPoint ptDest, int xSrc, int nWidth) const;
     int ToPixels(double dValue) const;
+    void ReportPosition(int lo, int hi);
+    std::int64_t Now();
     int BorderPixels(float fPercent) const;
 
     std::unique_ptr<CFreqSample[]> m_pSamples; // one entry per column; null until the first InitStrip
@@ -52,4 +58,7 @@ private:
     int m_nOuterLimit = 0;
     int m_nInnerLimit = 0;
     QImage m_bmpStrip; // column x shows the sample last written at history index x
+    // Where the drawn samples lie, told to screen readers by the chart's window.
+    CSignalReport m_report;
+    QElapsedTimer m_clock;
 };

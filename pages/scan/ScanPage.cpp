@@ -135,6 +135,7 @@ void CScanPage::OnHScroll(platform::UINT, platform::UINT, platform::CWnd* pScrol
         m_nPhase = m_sliderPhase.GetPos();
         ++m_nSpikeOdds;
     }
+    m_wndScanner.OnUserStep();
 }
 
 void CScanPage::OnTimer(platform::UINT_PTR nIDEvent)

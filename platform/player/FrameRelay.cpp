@@ -1,5 +1,6 @@
 #include "platform/player/FrameRelay.h"
 
+#include "platform/player/ThreadHandOver.h"
 #include "platform/player/VideoWindow.h"
 
 #include <new>
@@ -109,9 +110,7 @@ void CFrameRelay::Scale(const QVideoFrame& frame, QSize size, std::uint64_t nGen
         // Posted under the lock, so that the window cannot go while the call is queued for it.
         const std::lock_guard lock(m_mutex);
         if (!m_bStop && nGeneration == m_nGeneration)
-            QMetaObject::invokeMethod(m_pWindow, [pRelay = shared_from_this(), picture, nGeneration] {
-                pRelay->Show(picture, nGeneration);
-            }, Qt::QueuedConnection);
+            PostTo(m_pWindow, [pRelay = shared_from_this(), picture, nGeneration] { pRelay->Show(picture, nGeneration); });
     } catch (const std::bad_alloc&) {
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/player/ClipProbe.h"
 #include "platform/player/FrameRelay.h"
+#include "platform/player/ThreadHandOver.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ void CMediaEngine::Request(OpenRequest request)
         m_bCancel = true;
     }
     if (!bQueued)
-        QMetaObject::invokeMethod(this, &CMediaEngine::OpenNewest, Qt::QueuedConnection);
+        PostTo(this, [this] { OpenNewest(); });
     Drop(std::move(replaced));
 }
 
@@ -49,7 +50,7 @@ void CMediaEngine::Drop(std::optional<OpenRequest> request)
 {
     // Its file belongs to the engine's thread and is closed there.
     if (request && request->pMedia)
-        QMetaObject::invokeMethod(this, [pMedia = std::move(request->pMedia)] {}, Qt::QueuedConnection);
+        PostTo(this, [pMedia = std::move(request->pMedia)] {});
 }
 
 void CMediaEngine::Start()

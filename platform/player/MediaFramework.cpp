@@ -1,5 +1,7 @@
 #include "platform/player/MediaFramework.h"
 
+#include "platform/player/MediaPlayerModule.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -67,7 +69,7 @@ bool InitMediaFramework()
 {
     if (InstalledCheck())
         return InstalledCheck()();
-    return HasBackendPlugin(qEnvironmentVariable("QT_MEDIA_BACKEND"));
+    return HasBackendPlugin(qEnvironmentVariable("QT_MEDIA_BACKEND")) && LoadMediaPlayerModule();
 }
 
 void SetMediaFrameworkCheck(std::function<bool()> check)

@@ -12,7 +12,8 @@ void SelectMediaBackend();
 // the player module sets FFmpeg's level as it is loaded (see MediaPlayerModule.h).
 void SetMediaFrameworkQuiet(bool bQuiet);
 bool IsMediaFrameworkQuiet();
-// True when the selected backend is installed, so that a media player can be created.
+// True when the selected backend is installed and the player's module, where the player comes from
+// one, is loaded: a media player can be created.
 bool InitMediaFramework();
 // For tests: replaces the check (an empty function restores it).
 void SetMediaFrameworkCheck(std::function<bool()> check);

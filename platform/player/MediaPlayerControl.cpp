@@ -3,6 +3,7 @@
 #include "platform/player/FrameRelay.h"
 #include "platform/player/MediaEngine.h"
 #include "platform/player/PlayerDispIds.h"
+#include "platform/player/ThreadHandOver.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QUrl>
+
+#include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,9 +52,12 @@ CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget*
     m_thread.setObjectName(QStringLiteral("MediaEngine"));
     m_pEngine->moveToThread(&m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(m_pEngine.get(), &CMediaEngine::Start, Qt::BlockingQueuedConnection);
+    Send(&CMediaEngine::Start);
 
-    connect(m_pEngine.get(), &CMediaEngine::StatusChanged, this, &CMediaPlayerControl::OnStatusChanged);
+    // Heard on the engine's thread and handed over to this one.
+    connect(m_pEngine.get(), &CMediaEngine::StatusChanged, this, [this](std::uint64_t nSource, const PlayerStatus& status) {
+        PostTo(this, [this, nSource, status] { OnStatusChanged(nSource, status); });
+    }, Qt::DirectConnection);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
@@ -65,7 +71,7 @@ CMediaPlayerControl::~CMediaPlayerControl()
     m_pEngine->RequestStop();
     // 3. The engine stops Qt's player on its own thread: the decoder's thread ends there, before the
     //    sink it hands frames to goes.
-    QMetaObject::invokeMethod(m_pEngine.get(), &CMediaEngine::Stop, Qt::BlockingQueuedConnection);
+    Send(&CMediaEngine::Stop);
     // 4. The engine's thread ends; only then may the engine, whose thread it was, be destroyed here.
     m_thread.quit();
     m_thread.wait();
@@ -111,23 +117,19 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
 void CMediaPlayerControl::Play()
 {
     if (!m_bFailed)
-        QMetaObject::invokeMethod(m_pEngine.get(), [pEngine = m_pEngine.get(), nSource = m_nSource] {
-            pEngine->Play(nSource);
-        });
+        Post([nSource = m_nSource](CMediaEngine& engine) { engine.Play(nSource); });
 }
 
 void CMediaPlayerControl::Pause()
 {
     // A frame still on its way would show a moment after the pause: it is dropped.
     m_pRelay->DropFramesSoFar();
-    QMetaObject::invokeMethod(m_pEngine.get(), [pEngine = m_pEngine.get(), nSource = m_nSource] {
-        pEngine->Pause(nSource);
-    });
+    Post([nSource = m_nSource](CMediaEngine& engine) { engine.Pause(nSource); });
 }
 
 void CMediaPlayerControl::SetPlaybackRate(double dRate)
 {
-    QMetaObject::invokeMethod(m_pEngine.get(), [pEngine = m_pEngine.get(), dRate] { pEngine->SetPlaybackRate(dRate); });
+    Post([dRate](CMediaEngine& engine) { engine.SetPlaybackRate(dRate); });
 }
 
 const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
@@ -138,6 +140,24 @@ const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
 QVideoSink* CMediaPlayerControl::GetVideoSink() const
 {
     return m_pEngine->GetSink();
+}
+
+template <class Call>
+void CMediaPlayerControl::Post(Call call)
+{
+    PostTo(m_pEngine.get(), [pEngine = m_pEngine.get(), call = std::move(call)] { call(*pEngine); });
+}
+
+void CMediaPlayerControl::Send(void (CMediaEngine::*pCall)())
+{
+    // Not Qt's blocking connection: the wait is one that ThreadSanitizer sees, so that what the call
+    // did on the engine's thread is known to happen before what follows here.
+    std::promise<void> done;
+    Post([pCall, &done](CMediaEngine& engine) {
+        (engine.*pCall)();
+        done.set_value();
+    });
+    done.get_future().wait();
 }
 
 void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)

@@ -72,6 +72,10 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // Calls for the engine, on its thread: queued, or waited for.
+    template <class Call>
+    void Post(Call call);
+    void Send(void (CMediaEngine::*pCall)());
     void OnStatusChanged(std::uint64_t nSource, const PlayerStatus& status);
     void Fire(PlayState nState);
 

@@ -14,17 +14,33 @@ namespace {
 
 using CreateControl = QWidget* (*)(const QByteArray& state, QWidget* pParent);
 
-// The module's entry, loaded once; null (with the loader's reason on the console) when the module
-// is missing or cannot be linked.
-CreateControl LoadEntry()
+struct Module {
+    QString strPath;
+    bool bRegistered = false;
+    bool bTried = false;
+    CreateControl pCreate = nullptr;
+};
+
+Module& TheModule()
 {
-    const QByteArray path =
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/" ZF_PLAYER_MODULE_PATH)).toLocal8Bit();
-    void* pModule = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-    void* pEntry = pModule ? ::dlsym(pModule, "ZfCreateMediaPlayerControl") : nullptr;
-    void* pQuiet = pModule ? ::dlsym(pModule, "ZfQuietMediaPlayer") : nullptr;
-    if (!pEntry || !pQuiet) {
+    static Module module;
+    return module;
+}
+
+// The module's entry; null, with the loader's reason as a warning, when the module is missing,
+// cannot be linked or lacks an entry.
+CreateControl LoadEntry(const QString& strPath)
+{
+    void* pModule = ::dlopen(strPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!pModule) {
         qWarning("the media player cannot be loaded: %s", ::dlerror());
+        return nullptr;
+    }
+    void* pEntry = ::dlsym(pModule, "ZfCreateMediaPlayerControl");
+    void* pQuiet = ::dlsym(pModule, "ZfQuietMediaPlayer");
+    if (!pEntry || !pQuiet) {
+        qWarning("the media player module %s lacks its entries", qPrintable(strPath));
+        ::dlclose(pModule);
         return nullptr;
     }
     if (IsMediaFrameworkQuiet())
@@ -32,9 +48,19 @@ CreateControl LoadEntry()
     return reinterpret_cast<CreateControl>(pEntry);
 }
 
+CreateControl Entry()
+{
+    Module& module = TheModule();
+    if (!module.bTried) {
+        module.bTried = true;
+        module.pCreate = LoadEntry(module.strPath);
+    }
+    return module.pCreate;
+}
+
 QWidget* CreateThroughModule(const QByteArray& state, QWidget* pParent)
 {
-    static const CreateControl create = LoadEntry();
+    const CreateControl create = Entry();
     return create ? create(state, pParent) : nullptr;
 }
 
@@ -42,7 +68,18 @@ QWidget* CreateThroughModule(const QByteArray& state, QWidget* pParent)
 
 void RegisterMediaPlayerModule()
 {
+    RegisterMediaPlayerModule(QCoreApplication::applicationDirPath() + QStringLiteral("/" ZF_PLAYER_MODULE_PATH));
+}
+
+void RegisterMediaPlayerModule(const QString& strPath)
+{
+    TheModule() = Module{strPath, true, false, nullptr};
     CDialogBuilder::RegisterControlFactory(ControlKind::MediaPlayer, &CreateThroughModule);
+}
+
+bool LoadMediaPlayerModule()
+{
+    return !TheModule().bRegistered || Entry();
 }
 
 } // namespace platform

@@ -1,12 +1,19 @@
 #include "platform/win/AccessibleFactory.h"
 
+#include "platform/win/Announcer.h"
 #include "platform/win/SheetTabBar.h"
+#include "platform/win/UpDownControl.h"
 #include "platform/win/Wnd.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QStyle>
+
+#include <algorithm>
 
 #include <map>
 
@@ -143,11 +150,12 @@ private:
     mutable std::map<int, QAccessible::Id> m_tabs;
 };
 
-// A field the user can read, select and copy, but not change.
-class CReadOnlyEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A one-line field as a screen reader reads it: its text, the caret and the selection. A read-only field
+// can be read, selected and copied, but not changed.
+class CLineEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit CReadOnlyEditAccessible(QLineEdit* pEdit)
-        : QAccessibleWidget(pEdit, QAccessible::EditableText)
+    CLineEditAccessible(QLineEdit* pEdit, QAccessible::Role role)
+        : QAccessibleWidget(pEdit, role)
     {
     }
 
@@ -164,7 +172,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
+        state.readOnly = Edit()->isReadOnly();
+        state.editable = !Edit()->isReadOnly();
         state.selectableText = true;
         return state;
     }
@@ -207,8 +216,178 @@ public:
         return {};
     }
 
-private:
+protected:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// The field an up-down control stands beside: a spin box whose value is the control's position, so that
+// each step is read out as the new value.
+class CSpinEditAccessible : public CLineEditAccessible, public QAccessibleValueInterface {
+public:
+    CSpinEditAccessible(QLineEdit* pEdit, CUpDownControl* pUpDown)
+        : CLineEditAccessible(pEdit, QAccessible::SpinBox)
+        , m_pUpDown(pUpDown)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return CLineEditAccessible::interface_cast(type);
+    }
+    QVariant currentValue() const override { return m_pUpDown ? QVariant(m_pUpDown->GetPos()) : QVariant(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (m_pUpDown)
+            m_pUpDown->SetPos(value.toInt());
+    }
+    QVariant maximumValue() const override
+    {
+        return m_pUpDown ? QVariant(std::max(m_pUpDown->GetLower(), m_pUpDown->GetUpper())) : QVariant();
+    }
+    QVariant minimumValue() const override
+    {
+        return m_pUpDown ? QVariant(std::min(m_pUpDown->GetLower(), m_pUpDown->GetUpper())) : QVariant();
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QPointer<CUpDownControl> m_pUpDown;
+};
+
+// One entry of a drop-down list; it has no widget of its own.
+class CComboItemAccessible : public QAccessibleInterface {
+public:
+    CComboItemAccessible(QComboBox* pCombo, int nIndex)
+        : m_pCombo(pCombo)
+        , m_nIndex(nIndex)
+    {
+    }
+
+    bool isValid() const override { return m_pCombo && m_nIndex < m_pCombo->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_pCombo ? m_pCombo->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_pCombo.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QString text(QAccessible::Text type) const override
+    {
+        return isValid() && type == QAccessible::Name ? m_pCombo->itemText(m_nIndex) : QString();
+    }
+    // The closed list shows only its current entry, in the field.
+    QRect rect() const override
+    {
+        if (!isValid() || m_pCombo->currentIndex() != m_nIndex)
+            return {};
+        return QRect(m_pCombo->mapToGlobal(QPoint(0, 0)), m_pCombo->size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const bool bCurrent = m_pCombo->currentIndex() == m_nIndex;
+        state.selectable = true;
+        state.selected = bCurrent;
+        state.focusable = true;
+        state.focused = bCurrent && m_pCombo->hasFocus();
+        state.invisible = !bCurrent;
+        return state;
+    }
+
+private:
+    QPointer<QComboBox> m_pCombo;
+    int m_nIndex;
+};
+
+// A drop-down list read as the field shows it: its label, then the chosen entry, which a screen reader
+// also hears as the choice moves.
+class CComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit CComboBoxAccessible(QComboBox* pCombo)
+        : QAccessibleWidget(pCombo, QAccessible::ComboBox)
+    {
+    }
+    ~CComboBoxAccessible() override
+    {
+        for (const auto& [nIndex, id] : m_items)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Value ? Combo()->currentText() : QAccessibleWidget::text(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = Combo()->view() && Combo()->view()->isVisible();
+        return state;
+    }
+    int childCount() const override { return Combo()->count(); }
+    QAccessibleInterface* child(int nIndex) const override
+    {
+        if (nIndex < 0 || nIndex >= childCount())
+            return nullptr;
+        if (const auto it = m_items.find(nIndex); it != m_items.end())
+            return QAccessible::accessibleInterface(it->second);
+        auto* pItem = new CComboItemAccessible(Combo(), nIndex);
+        m_items[nIndex] = QAccessible::registerAccessibleInterface(pItem);
+        return pItem;
+    }
+    int indexOfChild(const QAccessibleInterface* pChild) const override
+    {
+        for (const auto& [nIndex, id] : m_items) {
+            if (QAccessible::accessibleInterface(id) == pChild)
+                return nIndex;
+        }
+        return -1;
+    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::showMenuAction()}; }
+    void doAction(const QString& strAction) override
+    {
+        if (strAction == QAccessibleActionInterface::showMenuAction())
+            Combo()->showPopup();
+    }
+
+    // The chosen entry as text, which is what the closed field shows.
+    void selection(int, int* pnStart, int* pnEnd) const override { *pnStart = *pnEnd = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int nStart, int nEnd) const override { return Combo()->currentText().mid(nStart, nEnd - nStart); }
+    int characterCount() const override { return static_cast<int>(Combo()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* pnStart, int* pnEnd) const override
+    {
+        *pnStart = 0;
+        *pnEnd = characterCount();
+        return {};
+    }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+
+    mutable std::map<int, QAccessible::Id> m_items;
 };
 
 // Qt asks once per object and class, from the object's own class up to QObject.
@@ -218,18 +397,48 @@ QAccessibleInterface* CreateInterface(const QString& strClass, QObject* pObject)
         if (auto* pBar = dynamic_cast<CSheetTabBar*>(pObject))
             return new CTabBarAccessible(pBar);
     } else if (strClass == QLatin1String("QLineEdit")) {
-        // The templates fix which fields are read-only before anyone asks.
-        if (auto* pEdit = qobject_cast<QLineEdit*>(pObject); pEdit && pEdit->isReadOnly())
-            return new CReadOnlyEditAccessible(pEdit);
+        // The templates fix which fields are read-only, and an up-down control names its buddy, before
+        // anyone asks (the buddy's account is made anew when it changes).
+        auto* pEdit = qobject_cast<QLineEdit*>(pObject);
+        if (CUpDownControl* pUpDown = CUpDownControl::OfBuddy(pEdit))
+            return new CSpinEditAccessible(pEdit, pUpDown);
+        if (pEdit && pEdit->isReadOnly())
+            return new CLineEditAccessible(pEdit, QAccessible::EditableText);
+    } else if (strClass == QLatin1String("QComboBox")) {
+        if (auto* pCombo = qobject_cast<QComboBox*>(pObject))
+            return new CComboBoxAccessible(pCombo);
+    } else if (strClass == QLatin1String("QStackedWidget")) {
+        // The sheet's page area only holds the pages; each page is named itself.
+        if (auto* pStack = qobject_cast<QStackedWidget*>(pObject))
+            return new QAccessibleWidget(pStack, QAccessible::Client);
     } else if (strClass == QLatin1String("QWidget")) {
+        auto* pWidget = qobject_cast<QWidget*>(pObject);
         // A plain top-level window (the sheet) is a frame, where Qt would call it a client area.
-        if (auto* pWidget = qobject_cast<QWidget*>(pObject); pWidget && pWidget->windowType() == Qt::Window)
+        if (pWidget && pWidget->windowType() == Qt::Window)
             return new QAccessibleWidget(pWidget, QAccessible::Window);
+        // A page of the sheet, named by its tab, so that entering it says which page it is.
+        if (pWidget && qobject_cast<QStackedWidget*>(pWidget->parentWidget()))
+            return new QAccessibleWidget(pWidget, QAccessible::PropertyPage);
+        if (CAnnouncer::IsNotice(pWidget))
+            return new QAccessibleWidget(pWidget, QAccessible::Notification);
     }
     return nullptr;
 }
 
 } // namespace
+
+void CAccessibleFactory::TellChoices(QComboBox* pCombo)
+{
+    // While the list has the focus, the focus is on its current entry, so the entry a choice moves to is
+    // read out where the screen reader would read only the list's name.
+    QObject::connect(pCombo, &QComboBox::currentIndexChanged, pCombo, [pCombo](int nIndex) {
+        if (nIndex < 0 || !pCombo->hasFocus())
+            return;
+        QAccessibleEvent event(pCombo, QAccessible::Focus);
+        event.setChild(nIndex);
+        QAccessible::updateAccessibility(&event);
+    });
+}
 
 void CAccessibleFactory::Install()
 {

@@ -1,13 +1,19 @@
 #pragma once
 // What screen readers are told of the sheet where Qt's own account of its widgets falls short: the
 // sheet is a frame named by its caption, the current tab is the selected one and has the focus only
-// while the tab bar has it, and a read-only field is not editable.
+// while the tab bar has it, a page is named by its tab and the area that holds the pages is no container
+// of its own, a read-only field is not editable, the field beside an up-down control is a spin box with
+// its position as value, and a drop-down list shows its chosen entry as its text and its entries as items.
+class QComboBox;
+
 namespace platform {
 
 class CAccessibleFactory {
 public:
     // Safe to call more than once; the first call installs the factory for the whole process.
     static void Install();
+    // Tells screen readers of each entry that becomes the list's current one.
+    static void TellChoices(QComboBox* pCombo);
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/win/DialogBuilder.h"
 
+#include "platform/win/AccessibleFactory.h"
+#include "platform/win/ControlLooks.h"
 #include "platform/win/ControlWidget.h"
 #include "platform/win/DialogInit.h"
 #include "platform/win/SingleLineValidator.h"
@@ -49,6 +51,8 @@ ControlWidget<ControlKind::Edit>::Type* CreateEdit(const DialogControl& ctl, QWi
     auto* pEdit = new ControlWidget<ControlKind::Edit>::Type(pDialog);
     // Before anything that may make a screen reader's interface for it, which is chosen once.
     pEdit->setReadOnly(Has(ctl.style, ES_READONLY));
+    if (pEdit->isReadOnly())
+        KeepReadOnlyLook(pEdit);
     pEdit->setValidator(new CSingleLineValidator(Has(ctl.style, ES_NUMBER), pEdit));
     pEdit->setText(ctl.strText);
     if (Has(ctl.style, ES_RIGHT))
@@ -333,8 +337,11 @@ QWidget* CDialogBuilder::CreateControl(const DialogTemplate& dlg, const DialogCo
         return CreateStatic(ctl, pDialog);
     case ControlKind::Edit:
         return CreateEdit(ctl, pDialog);
-    case ControlKind::ComboBox:
-        return new ControlWidget<ControlKind::ComboBox>::Type(pDialog); // a list the user cannot type into, kept in insertion order
+    case ControlKind::ComboBox: {
+        auto* pCombo = new ControlWidget<ControlKind::ComboBox>::Type(pDialog); // a list the user cannot type into, kept in insertion order
+        CAccessibleFactory::TellChoices(pCombo);
+        return pCombo;
+    }
     case ControlKind::UpDown:
         return new ControlWidget<ControlKind::UpDown>::Type(Has(ctl.style, UDS_SETBUDDYINT), Has(ctl.style, UDS_ARROWKEYS),
                                                             pDialog);

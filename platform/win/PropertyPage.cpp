@@ -54,6 +54,8 @@ bool CPropertyPage::CreatePage(QWidget* pParent)
     if (!pTemplate || GetSafeHwnd())
         return false;
     auto* pWindow = new QWidget(pParent);
+    // Entering the page tells a screen reader which page it is.
+    pWindow->setAccessibleName(GetCaption());
     const CDialogBuilder builder(pWindow->font());
     pWindow->setFixedSize(builder.Build(*pTemplate, pWindow));
     SubclassWindow(pWindow);

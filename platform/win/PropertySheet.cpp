@@ -4,17 +4,19 @@
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/ResourceRegistry.h"
+#include "platform/win/SheetKeys.h"
 #include "platform/win/SheetTabBar.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace platform {
 
@@ -50,7 +52,7 @@ bool CPropertySheet::Create()
     CreateTabsAndPageArea(pWindow);
     SubclassWindow(pWindow);
     connect(m_pTabBar, &QTabBar::currentChanged, this, &CPropertySheet::OnTabBarChanged);
-    CreateKeyboardShortcuts(pWindow);
+    new CSheetKeys(pWindow, [this](int nStep) { SelectNeighbour(nStep); });
     ShowStartPage();
     pWindow->adjustSize();
     CentreOnScreen(pWindow);
@@ -116,6 +118,14 @@ bool CPropertySheet::SetActivePage(int nPage)
             return false;
         m_pStack->addWidget(pPage->GetSafeHwnd());
     }
+    // The focus enters the new page only once the page has shown its values, so that a screen reader
+    // reads the field as it now stands; on the tab row it stays there. A page that refuses hands it on
+    // to the page the sheet goes back to, also when its message box gave it to the tab row meanwhile.
+    QWidget* pFocus = GetSafeHwnd()->focusWidget();
+    const bool bFocusHandedOn = std::exchange(m_bFocusToPage, false);
+    const bool bFocusOnPage = bFocusHandedOn || !pFocus || m_pStack->isAncestorOf(pFocus);
+    if (pFocus && bFocusOnPage)
+        pFocus->clearFocus();
     m_nActivePage = nPage;
     m_pStack->setCurrentWidget(pPage->GetSafeHwnd());
     {
@@ -123,47 +133,65 @@ bool CPropertySheet::SetActivePage(int nPage)
         m_pTabBar->setCurrentIndex(nPage);
     }
     pPage->OnSetActive();
+    if (bFocusOnPage && m_nActivePage == nPage) {
+        if (m_nPendingChanges == 0)
+            FocusFirstControl(pPage->GetSafeHwnd());
+        else
+            m_bFocusToPage = true;
+    }
     return true;
+}
+
+void CPropertySheet::FocusFirstControl(QWidget* pPageWindow)
+{
+    // The first control in tab order, as a dialog puts the focus when it comes up.
+    for (QWidget* pWidget = pPageWindow->nextInFocusChain(); pWidget != pPageWindow;
+         pWidget = pWidget->nextInFocusChain()) {
+        if ((pWidget->focusPolicy() & Qt::TabFocus) && pWidget->isEnabled() && pWidget->isVisibleTo(pPageWindow)
+            && pPageWindow->isAncestorOf(pWidget)) {
+            // Not as the Tab key would, which selects a field's text before its focus is told.
+            pWidget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void CPropertySheet::PostSetCurSel(int nPage)
 {
-    QMetaObject::invokeMethod(this, [this, nPage] { SetActivePage(nPage); }, Qt::QueuedConnection);
+    ++m_nPendingChanges;
+    QMetaObject::invokeMethod(
+        this,
+        [this, nPage] {
+            --m_nPendingChanges;
+            SetActivePage(nPage);
+        },
+        Qt::QueuedConnection);
 }
 
 void CPropertySheet::OnTabBarChanged(int nIndex)
 {
-    // The bar has moved on its own; it follows the pages' answer instead.
-    {
-        const QSignalBlocker blocker(m_pTabBar);
-        m_pTabBar->setCurrentIndex(m_nActivePage);
-    }
     // A press from outside the bar's own events (an assistive technology) returns at once: its caller
-    // would wait through the protocol's message boxes otherwise.
-    if (m_pTabBar->TakeOwnChange())
-        SetActivePage(nIndex);
-    else
+    // would wait through the protocol's message boxes otherwise. Until the pages have answered, the bar
+    // shows the current page.
+    if (m_pTabBar->TakeOwnChange()) {
+        if (!SetActivePage(nIndex))
+            ShowActiveTab();
+    } else {
+        ShowActiveTab();
         PostSetCurSel(nIndex);
+    }
+}
+
+void CPropertySheet::ShowActiveTab()
+{
+    const QSignalBlocker blocker(m_pTabBar);
+    m_pTabBar->setCurrentIndex(m_nActivePage);
 }
 
 void CPropertySheet::SelectNeighbour(int nStep)
 {
     const int nCount = GetPageCount();
     SetActivePage((m_nActivePage + nStep + nCount) % nCount);
-}
-
-void CPropertySheet::CreateKeyboardShortcuts(QWidget* pWindow)
-{
-    const auto bind = [this, pWindow](QKeyCombination key, int nStep) {
-        auto* pShortcut = new QShortcut(QKeySequence(key), pWindow);
-        connect(pShortcut, &QShortcut::activated, this, [this, nStep] { SelectNeighbour(nStep); });
-    };
-    bind(Qt::CTRL | Qt::Key_Tab, +1);
-    bind(Qt::CTRL | Qt::Key_PageDown, +1);
-    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1);
-    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
-    bind(Qt::CTRL | Qt::Key_Backtab, -1);
-    bind(Qt::CTRL | Qt::Key_PageUp, -1);
 }
 
 void CPropertySheet::CentreOnScreen(QWidget* pWindow)

@@ -47,14 +47,17 @@ private:
     void CreateTabsAndPageArea(QWidget* pWindow);
     void ShowStartPage();
     void OnTabBarChanged(int nIndex);
+    void ShowActiveTab();
     void SelectNeighbour(int nStep);
-    void CreateKeyboardShortcuts(QWidget* pWindow);
+    static void FocusFirstControl(QWidget* pPageWindow);
     void CentreOnScreen(QWidget* pWindow);
 
     QString m_strCaption;
     UINT m_nStartPage;
     std::vector<CPropertyPage*> m_pages;
     int m_nActivePage = -1;
+    int m_nPendingChanges = 0; // posted page changes not yet run
+    bool m_bFocusToPage = false; // the page a posted change leads to takes the focus
     CSheetTabBar* m_pTabBar = nullptr;
     QStackedWidget* m_pStack = nullptr;
     QSize m_pageSize; // the largest page's, in the sheet's font

@@ -1,5 +1,7 @@
 #include "platform/win/SheetTabBar.h"
 
+#include <QAccessible>
+
 namespace platform {
 
 CSheetTabBar::CSheetTabBar(QWidget* pParent)
@@ -22,6 +24,22 @@ bool CSheetTabBar::event(QEvent* pEvent)
     const bool bHandled = QTabBar::event(pEvent);
     m_bInOwnEvent = bOuter;
     return bHandled;
+}
+
+void CSheetTabBar::focusInEvent(QFocusEvent* pEvent)
+{
+    QTabBar::focusInEvent(pEvent);
+    // After the bar's own focus event, which Qt sends once this handler has returned.
+    QMetaObject::invokeMethod(this, &CSheetTabBar::TellFocusedTab, Qt::QueuedConnection);
+}
+
+void CSheetTabBar::TellFocusedTab()
+{
+    if (hasFocus() && currentIndex() >= 0) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(currentIndex());
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 } // namespace platform

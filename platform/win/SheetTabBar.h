@@ -16,8 +16,12 @@ public:
 
 protected:
     bool event(QEvent* pEvent) override;
+    // The focus of the bar is on its current tab: a screen reader is told so, as it is of a change of tab.
+    void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
+    void TellFocusedTab();
+
     bool m_bInOwnEvent = false;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/win/TrackbarControl.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
 #include <QScopedValueRollback>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -97,6 +99,41 @@ void CTrackbarControl::wheelEvent(QWheelEvent* pEvent)
     m_input = previous;
     if (m_bWheelStepped)
         Notify(TB_ENDTRACK);
+}
+
+void CTrackbarControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (isSliderDown()) {
+        option.activeSubControls = QStyle::SC_SliderHandle;
+        option.state |= QStyle::State_Sunken;
+    }
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    if (tickPosition() != NoTicks)
+        DrawTicks(painter);
+}
+
+void CTrackbarControl::DrawTicks(QPainter& painter) const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const int nHandle = style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
+    const int nTick = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this);
+    const int nInterval = std::max(1, tickInterval() > 0 ? tickInterval() : pageStep());
+    painter.setPen(palette().color(QPalette::WindowText));
+    // A mark at every interval from the minimum, and one at the maximum, above or below the groove.
+    for (int nValue = minimum();; nValue = std::min(nValue + nInterval, maximum())) {
+        const int x = QStyle::sliderPositionFromValue(minimum(), maximum(), nValue, width() - nHandle) + nHandle / 2;
+        if (tickPosition() & TicksAbove)
+            painter.drawLine(x, 1, x, nTick - 1);
+        if (tickPosition() & TicksBelow)
+            painter.drawLine(x, height() - nTick, x, height() - 2);
+        if (nValue >= maximum())
+            break;
+    }
 }
 
 void CTrackbarControl::OnActionTriggered(int nAction)

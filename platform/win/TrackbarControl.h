@@ -17,6 +17,8 @@
 
 #include <QSlider>
 
+class QPainter;
+
 namespace platform {
 
 constexpr UINT TB_LINEUP = 0;
@@ -50,8 +52,11 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    // The style draws groove and handle; the tick marks are drawn here, in the window's text colour.
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
+    void DrawTicks(QPainter& painter) const;
     void OnActionTriggered(int nAction);
     void OnValueChanged(int nValue);
     void Notify(UINT nSBCode);

@@ -2,6 +2,7 @@
 
 #include "platform/win/DataExchange.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 namespace platform {
 
 namespace {
+constexpr const char* kUpDownProperty = "zfUpDown";
+
 // A screen reader announces each arrow by what it does, in Qt's own words for the action (and so in
 // the language of Qt's loaded texts), as an arrow shows no text of its own.
 QToolButton* MakeArrow(Qt::ArrowType arrow, const char* pszAction, QWidget* pParent)
@@ -67,17 +70,40 @@ int CUpDownControl::GetPos() const
 
 void CUpDownControl::SetBuddy(QLineEdit* pBuddy)
 {
-    if (m_pBuddy)
+    if (m_pBuddy) {
         m_pBuddy->removeEventFilter(this);
+        Mark(m_pBuddy, nullptr);
+    }
     m_pBuddy = pBuddy;
-    if (m_pBuddy && m_bArrowKeys)
-        m_pBuddy->installEventFilter(this);
+    if (m_pBuddy) {
+        Mark(m_pBuddy, this);
+        if (m_bArrowKeys)
+            m_pBuddy->installEventFilter(this);
+    }
+}
+
+CUpDownControl* CUpDownControl::OfBuddy(const QLineEdit* pEdit)
+{
+    return pEdit ? qobject_cast<CUpDownControl*>(pEdit->property(kUpDownProperty).value<QObject*>()) : nullptr;
+}
+
+void CUpDownControl::Mark(QLineEdit* pEdit, CUpDownControl* pUpDown)
+{
+    pEdit->setProperty(kUpDownProperty, QVariant::fromValue(static_cast<QObject*>(pUpDown)));
+    // A screen reader's account of the field was made for what it was; the next one is made for what it is.
+    if (QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pEdit))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pInterface));
 }
 
 void CUpDownControl::Step(int nDelta)
 {
     m_nPos = Clamp(GetPos() + nDelta);
     ShowInBuddy();
+    // Read out as the field's new value, as a spin box's step is.
+    if (m_pBuddy) {
+        QAccessibleValueChangeEvent event(m_pBuddy, m_nPos);
+        QAccessible::updateAccessibility(&event);
+    }
     emit PositionChanged(m_nPos);
 }
 

@@ -21,6 +21,8 @@ public:
     int GetPos() const;
     void SetBuddy(QLineEdit* pBuddy);
     QLineEdit* GetBuddy() const { return m_pBuddy; }
+    // The control whose buddy pEdit is, or nullptr.
+    static CUpDownControl* OfBuddy(const QLineEdit* pEdit);
     // One step up (+1) or down (-1), as an arrow click or arrow key does.
     void Step(int nDelta);
 
@@ -33,6 +35,7 @@ protected:
 private:
     int Clamp(int nPos) const;
     void ShowInBuddy();
+    static void Mark(QLineEdit* pEdit, CUpDownControl* pUpDown);
 
     const bool m_bSetBuddyInt;
     const bool m_bArrowKeys;

@@ -1,11 +1,13 @@
 #include "platform/win/Wnd.h"
 
+#include "platform/win/Announcer.h"
 #include "platform/win/DC.h"
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/OleControl.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -170,9 +172,13 @@ void CWnd::SetWindowText(const QString& strText)
         return;
     const bool bNamedByText = !m_hWnd->accessibleName().isEmpty()
         && m_hWnd->accessibleName() == SpokenText(GetWindowText());
+    const bool bChanged = GetWindowText() != strText;
     m_hWnd->setProperty(TextProperty(m_hWnd), strText);
     if (bNamedByText)
         m_hWnd->setAccessibleName(SpokenText(strText));
+    // A label that changes tells of something that happened away from the focus.
+    if (bChanged && qobject_cast<QLabel*>(m_hWnd.data()))
+        CAnnouncer::For(m_hWnd)->Announce(m_hWnd, SpokenText(strText));
 }
 
 QString CWnd::GetWindowText() const

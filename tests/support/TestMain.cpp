@@ -2,6 +2,8 @@
 
 #include "platform/win/DialogBuilder.h"
 
+#include <QThreadPool>
+
 void RefuseUnregisteredPlayers()
 {
     platform::CDialogBuilder::RegisterControlFactory(platform::ControlKind::MediaPlayer,
@@ -9,4 +11,11 @@ void RefuseUnregisteredPlayers()
                                                          qFatal("a media player was built, but this test program "
                                                                 "registered none");
                                                      });
+}
+
+void KeepQtPoolsToOneThread()
+{
+#ifdef ZF_TSAN
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+#endif
 }

@@ -8,11 +8,14 @@
 // one ends the run: a forgotten registration would otherwise leave a grey placeholder that every call
 // passes through unnoticed.
 void RefuseUnregisteredPlayers();
+// Under ThreadSanitizer, Qt's own thread pools run one thread each (see tests/tsan-qt.supp).
+void KeepQtPoolsToOneThread();
 
 #define ZF_TEST_MAIN(TestObject)                                                                                  \
     int main(int argc, char* argv[])                                                                              \
     {                                                                                                             \
         QApplication app(argc, argv);                                                                             \
+        KeepQtPoolsToOneThread();                                                                                 \
         RefuseUnregisteredPlayers();                                                                              \
         TestObject test;                                                                                          \
         return QTest::qExec(&test, argc, argv);                                                                   \

@@ -1,0 +1,130 @@
+// What the eye needs in any colour scheme: a trackbar's tick marks and a read-only field stand apart from
+// the window around them, in the default, a dark and a high-contrast palette.
+#include "tests/support/FakeMachine.h"
+#include "tests/support/SheetFixture.h"
+#include "tests/support/TestMain.h"
+
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/win/ControlLooks.h"
+#include "platform/win/TrackbarControl.h"
+#include "res/resource.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScopeGuard>
+#include <QStyle>
+
+namespace {
+
+QPalette Scheme(const QString& strName)
+{
+    if (strName == "default")
+        return QApplication::style()->standardPalette();
+    QPalette palette;
+    const bool bDark = strName == "dark";
+    // A dark scheme as the desktop's settings tool ships it, and a high-contrast one: white on black.
+    const QColor window = bDark ? QColor(0x22, 0x20, 0x20) : QColor(Qt::black);
+    const QColor base = bDark ? QColor(0x3d, 0x3d, 0x3d) : QColor(Qt::black);
+    const QColor text = Qt::white;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, window);
+    palette.setColor(QPalette::Base, base);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    palette.setColor(QPalette::Dark, bDark ? QColor(0x30, 0x2f, 0x2e) : QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+constexpr int kApart = 24;
+
+} // namespace
+
+class TestLooks : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterTestResources(); }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void schemes_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("default") << "default";
+        QTest::newRow("dark") << "dark";
+        QTest::newRow("high contrast") << "high contrast";
+    }
+
+    void readOnlyFieldStandsApartFromWindowAndEditableField_data() { schemes_data(); }
+    void readOnlyFieldStandsApartFromWindowAndEditableField()
+    {
+        QFETCH(QString, scheme);
+        const QPalette palette = Scheme(scheme);
+        const QColor readOnly = platform::ReadOnlyFieldColour(palette);
+        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::Window)) >= kApart);
+        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::Base)) >= kApart);
+        // The text stays readable on it: clearly further from the text colour than from the window.
+        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::WindowText)) > 2 * kApart);
+    }
+
+    void feedbackFieldsFollowTheScheme_data() { schemes_data(); }
+    void feedbackFieldsFollowTheScheme()
+    {
+        QFETCH(QString, scheme);
+        const QPalette appPalette = QApplication::palette();
+        const auto restore = qScopeGuard([&appPalette] { QApplication::setPalette(appPalette); });
+        FakeMachine machine;
+        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture;
+        fixture.Sheet()->m_bAdapterTested = true;
+        fixture.m_pFrame->m_pageScan.m_nGain = 101;
+        QVERIFY(fixture.Sheet()->SetActivePage(kFeedbackPage));
+        QWidget* pPage = fixture.Sheet()->GetPage(kFeedbackPage)->GetSafeHwnd();
+        auto* pDate = qobject_cast<QLineEdit*>(platform::FindDlgItem(pPage, res::IDC_DATE));
+        auto* pUtility = qobject_cast<QLineEdit*>(platform::FindDlgItem(pPage, res::IDC_UTILITY));
+
+        // The scheme changes while the program runs, as the desktop's settings change it.
+        QApplication::setPalette(Scheme(scheme));
+        QVERIFY(Settle());
+        const QPalette palette = pPage->palette();
+        QCOMPARE(pDate->palette().color(QPalette::Base), platform::ReadOnlyFieldColour(palette));
+        QCOMPARE(pUtility->palette().color(QPalette::Base), palette.color(QPalette::Base));
+        // What is drawn: the middle of the field, right of its text, against the window beside it.
+        const QImage shot = pPage->grab().toImage();
+        const QPoint ptInField = pDate->geometry().center() + QPoint(pDate->width() / 4, 0);
+        const QPoint ptBeside = QPoint(pDate->geometry().left() - 3, pDate->geometry().top() - 3);
+        QVERIFY(platform::LightnessDistance(shot.pixelColor(ptInField), shot.pixelColor(ptBeside)) >= kApart);
+        const QPoint ptInEditable = pUtility->geometry().center() + QPoint(pUtility->width() / 4, 0);
+        QVERIFY(platform::LightnessDistance(shot.pixelColor(ptInField), shot.pixelColor(ptInEditable)) >= kApart);
+    }
+
+    void tickMarksStandApartFromTheWindow_data() { schemes_data(); }
+    void tickMarksStandApartFromTheWindow()
+    {
+        QFETCH(QString, scheme);
+        QWidget window;
+        window.setPalette(Scheme(scheme));
+        window.resize(320, 40);
+        auto* pSlider = new platform::CTrackbarControl(&window);
+        pSlider->setGeometry(0, 0, 320, 40);
+        pSlider->SetRange(0, 200);
+        pSlider->setTickInterval(5);
+        pSlider->setTickPosition(QSlider::TicksAbove);
+        const QImage shot = pSlider->grab().toImage();
+        const QColor background = window.palette().color(QPalette::Window);
+        // Columns of the strip above the groove that hold a clearly visible mark: one per 5 of 200, the
+        // ends included.
+        int nMarks = 0;
+        bool bInMark = false;
+        for (int x = 0; x < shot.width(); ++x) {
+            bool bVisible = false;
+            for (int y = 0; y < 4; ++y)
+                bVisible = bVisible || platform::LightnessDistance(shot.pixelColor(x, y), background) >= 60;
+            nMarks += bVisible && !bInMark;
+            bInMark = bVisible;
+        }
+        QCOMPARE(nMarks, 41);
+    }
+};
+
+ZF_TEST_MAIN(TestLooks)
+#include "tst_looks.moc"
