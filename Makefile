@@ -1,11 +1,11 @@
-# The two commands a user needs: `make run` and `make test`. Both install what is missing first.
+# The commands a user needs: `make run`, `make demo` and `make test`. All install what is missing first.
 BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings as errors: CI sets ZF_WERROR=ON; a developer's own build may leave it off.
 ZF_WERROR   ?= OFF
 
-.PHONY: deps configure build run test test-sanitize test-tsan bench package clean
+.PHONY: deps configure build run demo test test-sanitize test-tsan bench package clean
 
 deps:
 	scripts/install-deps
@@ -20,6 +20,12 @@ build: configure
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zeltafinder
 	$(BUILD)/app/zeltafinder
+
+# The program on a made-up machine (a wired card without link, mains power) shown to it alone, so
+# that the whole wizard can be tried on any PC; see scripts/demo.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zeltafinder
+	scripts/demo $(BUILD)/app/zeltafinder
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -2,13 +2,12 @@
 
 #include "platform/player/MediaFramework.h"
 #include "platform/win/ClipboardKeeper.h"
+#include "platform/win/X11Display.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QList>
-
-#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstring>
@@ -122,12 +121,7 @@ void CDesktopSession::KeepSessionBusFromStarting()
 
 bool CDesktopSession::CanReachX11()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
-    const bool bReached = xcb_connection_has_error(pConnection) == 0;
-    xcb_disconnect(pConnection);
-    return bReached;
+    return platform::CanReachX11Display();
 }
 
 bool CDesktopSession::CanReachWayland()
@@ -162,14 +156,17 @@ bool CDesktopSession::CanReach(const QByteArray& platformName)
 
 void CDesktopSession::LeaveDisplayToQt()
 {
-    // The player's search for a hardware decoder would open the X display once more for VDPAU,
-    // whose library reports a missing driver on stderr by itself, which no setting silences. The
-    // other decoders (VA-API through its render node, CUDA) need no display; the clipboard keeper,
-    // the one program started from here, is handed it.
+    // The player's search for a hardware decoder would open the X display that DISPLAY names for
+    // VDPAU, whose library reports a missing driver on stderr by itself, which no setting silences;
+    // on Wayland that display is Xwayland's, and not Qt's. Once Qt has its own display, nothing else
+    // of the program's needs the variable: the other decoders (VA-API through its render node, CUDA)
+    // need no display, and the clipboard keeper, the one program started from here and only on
+    // X11, is handed it.
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() || QGuiApplication::platformName() != u"xcb")
+    if (display.isEmpty())
         return;
-    platform::CClipboardKeeper::SetDisplay(display);
+    if (QGuiApplication::platformName() == u"xcb")
+        platform::CClipboardKeeper::SetDisplay(display);
     qunsetenv("DISPLAY");
 }
 

@@ -12,7 +12,7 @@ public:
     static bool CanReachDisplay();
     // Both steps; false, after saying why on stderr, when the program cannot start.
     static bool Prepare();
-    // Once Qt has connected to the X display, nothing else of the program's opens it again.
+    // Once Qt has connected to its display, nothing else of the program's opens an X display.
     static void LeaveDisplayToQt();
 
     static const char* const kNoDisplayMessage;

@@ -3,6 +3,7 @@
 # German texts, which the program loads at start and no library names.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeltafinder)
+set(CPACK_PACKAGE_VERSION ${ZF_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zeltafinder developers")
 set(CPACK_PACKAGE_CONTACT "The Zeltafinder developers <feedback@zeltafinder-team.de>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "receive ZELTA television over the power line")
@@ -34,7 +35,9 @@ set(ZF_DOC_FOLDER ${CMAKE_INSTALL_DATADIR}/doc/zeltafinder)
 function(zf_gzip source output)
   add_custom_command(OUTPUT ${output} COMMAND gzip -9nc ${source} > ${output} DEPENDS ${source} VERBATIM)
 endfunction()
-zf_gzip(${PROJECT_SOURCE_DIR}/res/debian/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+# The newest entry is this build's version.
+configure_file(${PROJECT_SOURCE_DIR}/res/debian/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+zf_gzip(${PROJECT_BINARY_DIR}/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 zf_gzip(${PROJECT_SOURCE_DIR}/res/man/zeltafinder.1 ${PROJECT_BINARY_DIR}/man/zeltafinder.1.gz)
 zf_gzip(${PROJECT_SOURCE_DIR}/res/man/zeltafinder.de.1 ${PROJECT_BINARY_DIR}/man/de/zeltafinder.1.gz)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man/de)

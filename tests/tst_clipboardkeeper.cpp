@@ -1,13 +1,25 @@
 // What the program hands to the keeper of its clipboard: every format with its bytes and the window
-// that offers them, and nothing taken from input that is not one whole packing.
+// that offers them, and nothing taken from input that is not one whole packing. Then the keeper
+// itself, the program started as one, on an X server of the test's own: it keeps the clipboard
+// until another program takes it, and ends at once, with 1 and no core, on whatever input or
+// display it cannot use.
 #include "tests/support/TestMain.h"
 
 #include "platform/win/ClipboardKeeper.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +51,80 @@ QByteArray Packing(quint32 nMagic, qint32 nFormats, const Formats& formats)
     return packed;
 }
 
+Formats ManyFormats(int nCount)
+{
+    Formats formats;
+    for (int i = 0; i < nCount; ++i)
+        formats.append({QStringLiteral("application/x-zelta-%1").arg(i), QByteArray::number(i)});
+    return formats;
+}
+
+// An X server on a display number it picks itself, as one client sees it: a window of that client
+// can own the clipboard, and the client asks the server who owns it.
+class VirtualDisplay {
+public:
+    VirtualDisplay() = default;
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay()
+    {
+        if (m_pConnection)
+            xcb_disconnect(m_pConnection);
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    bool Start()
+    {
+        const QString strServer = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (strServer.isEmpty())
+            return false;
+        m_server.start(strServer, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+        const QDeadlineTimer deadline(60000);
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+        }
+        m_name = ':' + m_server.readLine().trimmed();
+        m_pConnection = xcb_connect(m_name.constData(), nullptr);
+        if (m_name.size() < 2 || xcb_connection_has_error(m_pConnection))
+            return false;
+        m_window = xcb_generate_id(m_pConnection);
+        xcb_screen_t* pScreen = xcb_setup_roots_iterator(xcb_get_setup(m_pConnection)).data;
+        xcb_create_window(m_pConnection, XCB_COPY_FROM_PARENT, m_window, pScreen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_intern_atom_reply_t* pAtom =
+            xcb_intern_atom_reply(m_pConnection, xcb_intern_atom(m_pConnection, 0, 9, "CLIPBOARD"), nullptr);
+        m_clipboard = pAtom ? pAtom->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(pAtom);
+        return m_clipboard != XCB_ATOM_NONE;
+    }
+
+    QByteArray Name() const { return m_name; }
+    quint32 Window() const { return m_window; }
+
+    // As another program's copy does; with bLeave as a program that ends leaves it.
+    void TakeClipboard(bool bLeave = false)
+    {
+        xcb_set_selection_owner(m_pConnection, bLeave ? xcb_window_t{XCB_WINDOW_NONE} : m_window, m_clipboard, XCB_CURRENT_TIME);
+        xcb_flush(m_pConnection);
+    }
+
+    quint32 ClipboardOwner()
+    {
+        xcb_get_selection_owner_reply_t* pOwner =
+            xcb_get_selection_owner_reply(m_pConnection, xcb_get_selection_owner(m_pConnection, m_clipboard), nullptr);
+        const quint32 nOwner = pOwner ? pOwner->owner : 0;
+        std::free(pOwner);
+        return nOwner;
+    }
+
+private:
+    QProcess m_server;
+    QByteArray m_name;
+    xcb_connection_t* m_pConnection = nullptr;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_clipboard = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Formats)
@@ -57,6 +143,7 @@ private slots:
         QTest::newRow("an empty format") << Formats{{"text/plain", {}}};
         QTest::newRow("nothing") << Formats{};
         QTest::newRow("the longest report") << Formats{{"text/plain", QString(2 * 32767, u'ü').toUtf8()}};
+        QTest::newRow("as many formats as it takes") << ManyFormats(32);
     }
 
     void keepsEveryFormatWithItsBytes()
@@ -109,6 +196,8 @@ private slots:
         QTest::newRow("a negative count") << Packing(kMagic, -1, {});
         QTest::newRow("a format without a name") << Packing(kMagic, 1, {{"", "EnBW"}});
         QTest::newRow("bytes after the end") << whole + "x";
+        QTest::newRow("more formats than it takes") << Packing(kMagic, 33, ManyFormats(33));
+        QTest::newRow("a count of more formats than it takes") << Packing(kMagic, 100000, text);
         for (qsizetype n = 1; n < whole.size(); ++n)
             QTest::addRow("cut after %lld bytes", static_cast<long long>(n)) << whole.left(n);
     }
@@ -118,6 +207,98 @@ private slots:
         QFETCH(QByteArray, packed);
         quint32 nOwner = 0;
         QVERIFY(!platform::CClipboardKeeper::Unpack(packed, nOwner));
+    }
+
+    void initTestCase()
+    {
+        if (!m_display.Start())
+            QSKIP("no X server to keep a clipboard on (Xvfb, from scripts/install-deps)");
+    }
+
+    void endsAsSaid_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("bInputEnds"); // false: never closed
+        QTest::addColumn<QByteArray>("display"); // "live": the test's own X server
+        QTest::addColumn<bool>("bAnswerRead"); // false: the program has gone before the answer
+        QTest::addColumn<QByteArray>("owner"); // of the clipboard as the keeper starts: "program", "none", "another"
+        QTest::addColumn<int>("nExitCode"); // 0: it kept the clipboard until the test took it back
+        const QByteArray whole = Packing(kMagic, 1, {{"text/plain", kReport.toUtf8()}});
+        const QByteArray live = "live";
+        const QByteArray program = "program";
+        QTest::newRow("a whole packing") << whole << true << live << true << program << 0;
+        QTest::newRow("the program gone before the answer") << whole << true << live << false << program << 0;
+        QTest::newRow("the program gone before the keeper looked")
+            << whole << true << live << false << QByteArray("none") << 0;
+        QTest::newRow("another program's copy meanwhile") << whole << true << live << true << QByteArray("another")
+                                                          << 1;
+        QTest::newRow("as many formats as it takes") << Packing(kMagic, 32, ManyFormats(32)) << true << live << true
+                                                     << program << 0;
+        QTest::newRow("an input that never ends") << QByteArray() << false << live << true << program << 1;
+        QTest::newRow("a packing that stops short") << whole.left(whole.size() - 1) << false << live << true
+                                                    << program << 1;
+        QTest::newRow("too many formats") << Packing(kMagic, 33, ManyFormats(33)) << true << live << true << program
+                                          << 1;
+        QTest::newRow("a display nobody serves") << whole << true << QByteArray(":31999") << true << program << 1;
+        QTest::newRow("no display named") << whole << true << QByteArray() << true << program << 1;
+    }
+
+    void endsAsSaid()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, bInputEnds);
+        QFETCH(QByteArray, display);
+        QFETCH(bool, bAnswerRead);
+        QFETCH(QByteArray, owner);
+        QFETCH(int, nExitCode);
+        m_display.TakeClipboard(owner == "none");
+        // The packing names the window that offered the clipboard, as the program's does; another
+        // program's window owns it now.
+        const quint32 nProgramsWindow = owner == "another" ? m_display.Window() + 1 : m_display.Window();
+        if (!input.isEmpty())
+            QDataStream(&input, QIODevice::ReadWrite) << kMagic << nProgramsWindow;
+        const quint32 nOwnerBefore = m_display.ClipboardOwner();
+
+        QProcess keeper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display == "live" ? m_display.Name() : display));
+        keeper.setProcessEnvironment(environment);
+        keeper.setChildProcessModifier([bAnswerRead] {
+            // As the program starts it: every signal at its default.
+            std::signal(SIGPIPE, SIG_DFL);
+            int fds[2];
+            if (!bAnswerRead && ::pipe(fds) == 0) {
+                ::dup2(fds[1], STDOUT_FILENO);
+                ::close(fds[0]);
+                ::close(fds[1]);
+            }
+        });
+        keeper.start(QStringLiteral(ZF_PROGRAM), {QStringLiteral("--keep-clipboard")});
+        QVERIFY(keeper.waitForStarted());
+        keeper.write(input);
+        if (bInputEnds)
+            keeper.closeWriteChannel();
+
+        if (nExitCode == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_display.ClipboardOwner() != nOwnerBefore, 60000);
+            QCOMPARE(keeper.state(), QProcess::Running);
+            if (bAnswerRead) {
+                QTRY_VERIFY_WITH_TIMEOUT(keeper.bytesAvailable() > 0, 60000);
+                QCOMPARE(keeper.readAllStandardOutput(), QByteArray("K"));
+            }
+            QThread::msleep(200);
+            QCOMPARE(keeper.state(), QProcess::Running);
+            m_display.TakeClipboard();
+        }
+        // Well past the keeper's own 5 s: only a keeper that waits for ever fails here.
+        QVERIFY(keeper.waitForFinished(60000));
+        QCOMPARE(keeper.exitStatus(), QProcess::NormalExit);
+        const QByteArray said = keeper.readAllStandardError();
+        QVERIFY2(keeper.exitCode() == nExitCode,
+                 qPrintable(QStringLiteral("exit code %1; it said: %2").arg(keeper.exitCode()).arg(QString::fromLocal8Bit(said))));
+        QCOMPARE(m_display.ClipboardOwner(), nExitCode == 0 ? m_display.Window() : nOwnerBefore);
     }
 
     void startsAsTheKeeperOnlyWithItsOwnOption_data()
@@ -140,6 +321,9 @@ private slots:
         argv.push_back(nullptr);
         QCOMPARE(platform::CClipboardKeeper::IsKeeperCommandLine(static_cast<int>(arguments.size()), argv.data()), bKeeper);
     }
+
+private:
+    VirtualDisplay m_display;
 };
 
 ZF_TEST_MAIN(TestClipboardKeeper)

@@ -247,6 +247,15 @@ private slots:
         QCOMPARE(CDesktopSession::CanReachDisplay(), bReached);
     }
 
+    // Whatever display Qt took (here none), the libraries find no X display of their own to open:
+    // VDPAU's library would report a missing driver on the terminal.
+    void leavesNoXDisplayToTheLibraries()
+    {
+        qputenv("DISPLAY", ":31999");
+        CDesktopSession::LeaveDisplayToQt();
+        QVERIFY(!qEnvironmentVariableIsSet("DISPLAY"));
+    }
+
     void withoutADisplayTheProgramSaysSoAndEnds()
     {
         const QTemporaryDir folder;

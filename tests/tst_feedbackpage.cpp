@@ -414,6 +414,56 @@ private slots:
         QCOMPARE(report.count('\r'), 9);
     }
 
+    // The cut paste is one step of the field's undo history, as any paste: Ctrl+Z takes it back
+    // alone (the selection it replaced comes back), the typing before it stays undoable, and redo
+    // brings the cut paste back.
+    void undoTakesBackACutPasteAlone_data()
+    {
+        QTest::addColumn<int>("nID");
+        QTest::addColumn<QString>("strTyped");
+        QTest::addColumn<bool>("bSelectAll");
+        QTest::addColumn<QString>("strPasted");
+        QTest::addColumn<QString>("strPastedAs");
+        const int nUtility = res::IDC_UTILITY;
+        const int nQuality = res::IDC_QUALITY;
+        QTest::newRow("after typed text") << nUtility << "Netz" << false << " Süd\r\nNord" << "Netz Süd";
+        QTest::newRow("over a selection") << nUtility << "Nord" << true << "Süd\nWest" << "Süd";
+        QTest::newRow("a line break first, over a selection") << nUtility << "Nord" << true << "\nWest" << "";
+        QTest::newRow("a line separator") << nUtility << "EVU" << false << QStringLiteral(" Ost\u2028Kanäle:\t32")
+                                          << "EVU Ost";
+        QTest::newRow("digits") << nQuality << "1" << false << "2\r\n3" << "12";
+        QTest::newRow("no line break, for comparison") << nUtility << "Netz" << false << " Süd" << "Netz Süd";
+    }
+
+    void undoTakesBackACutPasteAlone()
+    {
+        QFETCH(int, nID);
+        QFETCH(QString, strTyped);
+        QFETCH(bool, bSelectAll);
+        QFETCH(QString, strPasted);
+        QFETCH(QString, strPastedAs);
+        FeedbackFixture fixture;
+        QVERIFY(fixture.Open());
+        QLineEdit* pEdit = fixture.Item(nID);
+        QTest::keyClicks(pEdit, strTyped);
+        if (bSelectAll)
+            pEdit->selectAll();
+        QGuiApplication::clipboard()->setText(strPasted);
+        QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pEdit->text(), strPastedAs);
+
+        QTest::keyClick(pEdit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pEdit->text(), strTyped);
+        QCOMPARE(pEdit->selectedText(), bSelectAll ? strTyped : QString());
+        QTest::keyClick(pEdit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pEdit->text(), QString());
+        QVERIFY(!pEdit->isUndoAvailable());
+        pEdit->redo();
+        QCOMPARE(pEdit->text(), strTyped);
+        pEdit->redo();
+        QCOMPARE(pEdit->text(), strPastedAs);
+    }
+
     void copyPutsTheReportAndShowsIt_data()
     {
         QTest::addColumn<QString>("strUtility");

@@ -325,6 +325,20 @@ void TestResources::feedbackAddressOnlyFromAUsableSetting_data()
     QTest::newRow("a no-break space inside") << FileKind::Regular << setting("r\xc2\xa0s@example.org") << kTeam;
     QTest::newRow("a control character") << FileKind::Regular << setting("r\x01@example.org") << kTeam;
     QTest::newRow("a C1 control character") << FileKind::Regular << setting("r\xc2\x85@example.org") << kTeam;
+    // What follows an address without a blank is no comment, and makes it none.
+    QTest::newRow("a semicolon after it") << FileKind::Regular << setting("r@example.org;c") << kTeam;
+    QTest::newRow("a hash after it") << FileKind::Regular << setting("r@example.org#c") << kTeam;
+    QTest::newRow("a second address") << FileKind::Regular << setting("r@example.org,s@example.org") << kTeam;
+    QTest::newRow("in angle brackets") << FileKind::Regular << setting("<r@example.org>") << kTeam;
+    QTest::newRow("an open quote") << FileKind::Regular << setting("\"r@example.org") << kTeam;
+    QTest::newRow("an empty name in the domain") << FileKind::Regular << setting("r@example..org") << kTeam;
+    QTest::newRow("a domain ending in a dot") << FileKind::Regular << setting("r@example.org.") << kTeam;
+    QTest::newRow("a hyphen and an umlaut in the domain") << FileKind::Regular << setting("r@m\xc3\xbcller-bau.de")
+                                                          << QByteArray("r@m\xc3\xbcller-bau.de");
+    QTest::newRow("a file as a Windows editor saves it")
+        << FileKind::Regular
+        << QByteArray("\xef\xbb\xbf; Zeltafinder\r\n[ feedback ] ; Mail\r\naddress = r@example.org ; mine\r\n")
+        << QByteArray("r@example.org");
 }
 
 void TestResources::feedbackAddressOnlyFromAUsableSetting()

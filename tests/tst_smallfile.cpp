@@ -59,6 +59,38 @@ private slots:
         QTest::newRow("a last line without its end") << QByteArray("[feedback]\naddress=a@b.de") << QByteArray("a@b.de");
         QTest::newRow("bytes kept as they are") << QByteArray("[feedback]\naddress=K\xe4se@b.de\n")
                                                 << QByteArray("K\xe4se@b.de");
+        // As people write the file, and as Qt's own reader of it took it.
+        QTest::newRow("a byte-order mark") << QByteArray("\xef\xbb\xbf[feedback]\naddress=a@b.de\n") << QByteArray("a@b.de");
+        QTest::newRow("a byte-order mark after a blank is none")
+            << QByteArray(" \xef\xbb\xbf[feedback]\naddress=a@b.de\n") << QByteArray("-");
+        QTest::newRow("blanks inside the brackets") << QByteArray("[ feedback\t]\naddress=a@b.de\n") << QByteArray("a@b.de");
+        QTest::newRow("blanks around the key") << QByteArray("[feedback]\n\t address \t= a@b.de\n") << QByteArray("a@b.de");
+        QTest::newRow("a ';' comment after the group") << QByteArray("[feedback] ; Mail\naddress=a@b.de\n")
+                                                      << QByteArray("a@b.de");
+        QTest::newRow("a '#' comment after the group") << QByteArray("[feedback]# Mail\naddress=a@b.de\n")
+                                                      << QByteArray("a@b.de");
+        QTest::newRow("comment lines, indented") << QByteArray("[feedback]\n  ; Mail\n\t# Mail\naddress=a@b.de\n")
+                                                 << QByteArray("a@b.de");
+        QTest::newRow("a ';' comment after the value") << QByteArray("[feedback]\naddress=a@b.de ; mine\n")
+                                                      << QByteArray("a@b.de");
+        QTest::newRow("a '#' comment after the value, after a tab") << QByteArray("[feedback]\naddress=a@b.de\t#mine\n")
+                                                                   << QByteArray("a@b.de");
+        QTest::newRow("a comment in place of the value") << QByteArray("[feedback]\naddress= ; none\n") << QByteArray();
+        QTest::newRow("';' right after the value is part of it") << QByteArray("[feedback]\naddress=a@b.de;c\n")
+                                                                << QByteArray("a@b.de;c");
+        QTest::newRow("'#' right after the value is part of it") << QByteArray("[feedback]\naddress=a@b.de#c\n")
+                                                                << QByteArray("a@b.de#c");
+        QTest::newRow("a comment after a quoted value") << QByteArray("[feedback]\naddress=\"a@b.de\" ; mine\n")
+                                                       << QByteArray("a@b.de");
+        QTest::newRow("no comment inside quotes") << QByteArray("[feedback]\naddress=\"a@b.de ; x\"\n")
+                                                 << QByteArray("a@b.de ; x");
+        QTest::newRow("CR line ends") << QByteArray("[other]\raddress=x@y.de\r[feedback]\raddress=a@b.de\r")
+                                      << QByteArray("a@b.de");
+        QTest::newRow("LF CR line ends") << QByteArray("[feedback]\n\raddress=a@b.de\n\r") << QByteArray("a@b.de");
+        QTest::newRow("mixed line ends") << QByteArray("[feedback]\r\n; x\raddress=a@b.de\n") << QByteArray("a@b.de");
+        QTest::newRow("an unclosed group") << QByteArray("[feedback\naddress=a@b.de\n") << QByteArray("a@b.de");
+        QTest::newRow("a key in the group of a comment line") << QByteArray(";[feedback]\naddress=a@b.de\n")
+                                                             << QByteArray("-");
     }
     void profileString()
     {

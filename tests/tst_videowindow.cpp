@@ -7,6 +7,8 @@
 #include "platform/player/VideoWindow.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
+#include <QPainter>
 
 #include <memory>
 
@@ -61,9 +63,27 @@ struct ShownWindow {
         return static_cast<QImage*>(pDevice)->copy(pVideo->geometry()).convertToFormat(QImage::Format_RGB32);
     }
 
+    // Whether the backing store shows the image within a generous time; no paint is forced.
+    bool BackingStoreShows(const QImage& expected) const
+    {
+        return QTest::qWaitFor([&] { return SameColours(Shown(true), expected); }, 5000);
+    }
+
     static constexpr QPoint kOffset{23, 11};
     QWidget top;
     platform::CVideoWindow* pVideo = nullptr;
+};
+
+// Counts the paints that a window receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        m_nPaints += pEvent->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int m_nPaints = 0;
 };
 
 } // namespace
@@ -116,6 +136,44 @@ private slots:
         video.SetPicture(next);
         window.top.repaint();
         QVERIFY(SameColours(window.Shown(bBackingStore), XorImages(next, dots)));
+    }
+
+    // While frames come (a second one within a quarter of a second), a change of the layer is painted
+    // with the next frame, not alone; the paint shows the newest of both. With no frame after it, it is
+    // painted on its own all the same.
+    void aChangeOfTheLayerIsPaintedWithTheNextFrame()
+    {
+        ShownWindow window;
+        platform::CVideoWindow& video = *window.pVideo;
+        const QImage first = Gradient(video.size()).mirrored(false, true);
+        const QImage second = first.mirrored(true, false);
+        const QImage dots = Dots(video.size());
+        const PaintCounter counter(window.pVideo);
+
+        video.SetPicture(first);
+        QVERIFY(window.BackingStoreShows(first));
+        QElapsedTimer clock;
+        clock.start();
+        const int nPaints = counter.m_nPaints;
+        video.XorIntoOverlay(dots, QPoint(0, 0));
+        QCoreApplication::processEvents();
+        // A loaded machine may have let the wait for the frame run out; the paint is then due.
+        if (clock.elapsed() < 40) {
+            QCOMPARE(counter.m_nPaints, nPaints);
+            QVERIFY(SameColours(window.Shown(true), first));
+        }
+        video.SetPicture(second);
+        QVERIFY(window.BackingStoreShows(XorImages(second, dots)));
+
+        // The clip ends: the layer's next change reaches the window without a frame.
+        video.XorIntoOverlay(dots, QPoint(0, 0));
+        QVERIFY(window.BackingStoreShows(second));
+        const QImage part = Dots(QSize(40, 30));
+        video.XorIntoOverlay(part, QPoint(10, 20));
+        QImage layer(video.size(), QImage::Format_RGB32);
+        layer.fill(Qt::black);
+        QPainter(&layer).drawImage(QPoint(10, 20), part);
+        QVERIFY(window.BackingStoreShows(XorImages(second, layer)));
     }
 
     void aResizedWindowShowsTheLastPictureStretchedWithoutTheLayer()

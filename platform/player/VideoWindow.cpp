@@ -19,6 +19,13 @@ constexpr quint32 kColourBits = 0x00FFFFFF;
 // each block into vector instructions also where it vectorises no loop of unknown length.
 constexpr int kBlock = 8;
 
+// Frames count as coming while the last two came at most this far apart and the last is no older (a
+// clip of 4 frames a second and more; a still is no such clip).
+constexpr qint64 kFramesComeMs = 250;
+// A change of the layer waits no longer than this for a frame: a frame at 25 a second with room to
+// spare, and less than the noise's 50 ms, so that each noise frame is shown before the next is drawn.
+constexpr int kLayerWaitsMs = 45;
+
 void XorLine(quint32* __restrict pTarget, const quint32* __restrict pSource, int nPixels)
 {
     int x = 0;
@@ -74,13 +81,17 @@ QImage CVideoWindow::SetPicture(const QImage& picture)
 {
     QImage previous = std::exchange(m_imgPicture, picture);
     FitPicture(); // the window may have been resized since the picture was scaled
-    update();
+    m_bFramesCome = m_clockLastPicture.isValid() && m_clockLastPicture.elapsed() <= kFramesComeMs;
+    m_clockLastPicture.start();
+    UpdateAll(); // with any change of the layer that waited for it
     return previous;
 }
 
 void CVideoWindow::Clear()
 {
     m_imgPicture = QImage();
+    m_clockLastPicture.invalidate();
+    m_bFramesCome = false;
     Restart();
 }
 
@@ -92,7 +103,15 @@ void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
         XorLine(reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y)) + target.left(),
                 reinterpret_cast<const quint32*>(source.constScanLine(y - at.y())) + (target.left() - at.x()),
                 target.width());
-    update(target);
+    // Each paint costs a round trip to the window system whatever its size; while frames come, the
+    // next one's paint takes the layer along.
+    if (m_bFramesCome && m_clockLastPicture.elapsed() <= kFramesComeMs) {
+        m_rgnLayerChanged += target;
+        if (!m_timerLayerChanged.isActive())
+            m_timerLayerChanged.start(kLayerWaitsMs, Qt::PreciseTimer, this);
+    } else {
+        update(target);
+    }
 }
 
 void CVideoWindow::paintEvent(QPaintEvent* pEvent)
@@ -125,13 +144,31 @@ void CVideoWindow::showEvent(QShowEvent* pEvent)
     Restart();
 }
 
+void CVideoWindow::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent->timerId() != m_timerLayerChanged.timerId()) {
+        QWidget::timerEvent(pEvent);
+        return;
+    }
+    // No frame came in time (the clip ended, a still): the layer's change is shown alone.
+    m_timerLayerChanged.stop();
+    update(std::exchange(m_rgnLayerChanged, QRegion()));
+}
+
 void CVideoWindow::Restart()
 {
     m_imgOverlay = QImage(size(), QImage::Format_RGB32);
     m_imgOverlay.fill(Qt::black);
     FitPicture();
-    update();
+    UpdateAll();
     emit DrawnAnew();
+}
+
+void CVideoWindow::UpdateAll()
+{
+    m_timerLayerChanged.stop();
+    m_rgnLayerChanged = QRegion();
+    update();
 }
 
 void CVideoWindow::FitPicture()

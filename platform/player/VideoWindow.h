@@ -4,10 +4,14 @@
 // size, combined by XOR with an overlay layer as large as the client area.
 // The two are combined only as they are painted, straight into the window's
 // backing store. Drawing anew from scratch (shown, resized, new media) clears
-// the layer and says so.
+// the layer and says so. While frames come, a change of the layer is shown
+// with the next frame, in the same paint, rather than in a paint of its own.
 #include "platform/win/XorOverlay.h"
 
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 namespace platform {
@@ -37,14 +41,22 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
 
 private:
     void Restart();
+    void UpdateAll();
     void FitPicture();
     void Compose(QImage& target, QPoint offset, const QRect& rect) const;
 
     QImage m_imgPicture; // the current frame as large as the client area
     QImage m_imgOverlay; // XOR-ed over the picture, same size
+
+    // Changes of the layer not yet painted: they wait for the next frame, at most until the timer.
+    QRegion m_rgnLayerChanged;
+    QBasicTimer m_timerLayerChanged;
+    QElapsedTimer m_clockLastPicture; // invalid before the first picture
+    bool m_bFramesCome = false;
 };
 
 } // namespace platform

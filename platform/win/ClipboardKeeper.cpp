@@ -1,5 +1,7 @@
 #include "platform/win/ClipboardKeeper.h"
 
+#include "platform/win/X11Display.h"
+
 #include <QClipboard>
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -34,7 +36,11 @@ constexpr char kKeeperOption[] = "--keep-clipboard";
 constexpr quint32 kPackingMagic = 0x5a434c50; // "ZCLP"
 // Far more than any text the program copies; what is larger is not kept.
 constexpr qsizetype kMaxPacked = 16 * 1024 * 1024;
-// As long as Qt waits for a clipboard manager; the keeper is on the clipboard well within it.
+// The program offers one text format; a packing of many more is not the program's. Each format is
+// set on its own, which costs more than in proportion to their number.
+constexpr qint32 kMaxFormats = 32;
+// As long as Qt waits for a clipboard manager; the keeper is on the clipboard well within it, and
+// a keeper whose packing has not arrived whole by then gives up.
 constexpr int kHandOverMs = 5000;
 constexpr char kReady = 'K';
 
@@ -119,12 +125,15 @@ bool WriteAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline)
     return nDone == data.size();
 }
 
-// Everything up to the end of the input, or nothing when it is longer than nLimit or unreadable.
-std::optional<QByteArray> ReadAll(int fd, qsizetype nLimit)
+// Everything up to the end of the input, or nothing when it is longer than nLimit, unreadable or
+// not ended by the deadline.
+std::optional<QByteArray> ReadAll(int fd, qsizetype nLimit, const QDeadlineTimer& deadline)
 {
     QByteArray data;
     char buffer[65536];
     for (;;) {
+        if (!Await(fd, POLLIN, deadline))
+            return std::nullopt;
         const ssize_t nRead = ::read(fd, buffer, sizeof buffer);
         if (nRead == 0)
             return data;
@@ -231,25 +240,33 @@ bool CClipboardKeeper::IsKeeperCommandLine(int argc, char* argv[])
 
 int CClipboardKeeper::Run(int argc, char* argv[])
 {
-    const std::optional<QByteArray> packed = ReadAll(STDIN_FILENO, kMaxPacked);
+    // A program that has gone while the keeper answers costs only the answer, not the clipboard.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::optional<QByteArray> packed = ReadAll(STDIN_FILENO, kMaxPacked, QDeadlineTimer(kHandOverMs));
     quint32 nProgramsWindow = 0;
     std::unique_ptr<QMimeData> pData = packed ? Unpack(*packed, nProgramsWindow) : nullptr;
-    if (!pData)
+    if (!pData || !CanReachX11Display())
         return EXIT_FAILURE;
     // The same window system as the program, and no session of its own to be saved or restored.
+    // Nor a bus: a process without a window has nothing to tell the desktop, and a screen reader
+    // would list it as an application.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("SESSION_MANAGER");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QGuiApplication app(argc, argv);
-    // Another program that copied while the keeper started keeps the clipboard.
+    // Another program that copied while the keeper started keeps the clipboard; one the program
+    // left by ending meanwhile has no owner and is taken.
     xcb_connection_t* pConnection = X11Connection();
-    if (!pConnection || SelectionOwner(pConnection, "CLIPBOARD") != nProgramsWindow)
+    const xcb_window_t owner = pConnection ? SelectionOwner(pConnection, "CLIPBOARD") : xcb_window_t{XCB_WINDOW_NONE};
+    if (!pConnection || (owner != nProgramsWindow && owner != XCB_WINDOW_NONE))
         return EXIT_FAILURE;
     QClipboard* pClipboard = QGuiApplication::clipboard();
     pClipboard->setMimeData(pData.release(), QClipboard::Clipboard);
     if (!pClipboard->ownsClipboard())
         return EXIT_FAILURE;
-    if (::write(STDOUT_FILENO, &kReady, 1) != 1)
-        return EXIT_FAILURE;
+    // Whether or not the program is still there to read it.
+    const ssize_t nAnswered = ::write(STDOUT_FILENO, &kReady, 1);
+    Q_UNUSED(nAnswered);
     // The program may end now; the keeper lets go of both its pipes.
     ReplaceByNullDevice(STDIN_FILENO);
     ReplaceByNullDevice(STDOUT_FILENO);
@@ -273,7 +290,7 @@ void CClipboardKeeper::KeepAfterExit()
     if (!IsOwnWindow(pConnection, owner) || SelectionOwner(pConnection, "CLIPBOARD_MANAGER") != XCB_WINDOW_NONE)
         return;
     const QMimeData* pData = pClipboard->mimeData(QClipboard::Clipboard);
-    if (!pData)
+    if (!pData || pData->formats().size() > kMaxFormats)
         return;
     const QByteArray packed = Pack(owner, *pData);
     if (packed.size() <= kMaxPacked)
@@ -299,7 +316,7 @@ std::unique_ptr<QMimeData> CClipboardKeeper::Unpack(const QByteArray& packed, qu
     quint32 nMagic = 0;
     qint32 nFormats = -1;
     stream >> nMagic >> nOwner >> nFormats;
-    if (nMagic != kPackingMagic || nFormats < 0)
+    if (nMagic != kPackingMagic || nFormats < 0 || nFormats > kMaxFormats)
         return nullptr;
     auto pData = std::make_unique<QMimeData>();
     for (qint32 i = 0; i < nFormats && stream.status() == QDataStream::Ok; ++i) {

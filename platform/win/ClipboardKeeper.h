@@ -18,7 +18,8 @@ public:
     static bool IsKeeperCommandLine(int argc, char* argv[]);
     // The keeper: reads what to offer from its standard input, takes the clipboard with it unless
     // another program has taken it meanwhile, says so with one byte on its standard output and
-    // ends once another program takes the clipboard.
+    // ends with 0 once another program takes the clipboard. It ends with 1 at once when the input is
+    // not one whole packing of at most a few dozen formats within 5 s, or no X display answers.
     static int Run(int argc, char* argv[]);
     // As the program's event loop ends: starts the keeper where it is needed and can own the
     // clipboard, and waits until it does.

@@ -4,7 +4,7 @@
 #include "platform/win/ControlLooks.h"
 #include "platform/win/ControlWidget.h"
 #include "platform/win/DialogInit.h"
-#include "platform/win/SingleLineValidator.h"
+#include "platform/win/SingleLineEdit.h"
 #include "platform/win/Wnd.h"
 
 #include <QFontMetrics>
@@ -48,12 +48,11 @@ ControlWidget<ControlKind::Static>::Type* CreateStatic(const DialogControl& ctl,
 
 ControlWidget<ControlKind::Edit>::Type* CreateEdit(const DialogControl& ctl, QWidget* pDialog)
 {
-    auto* pEdit = new ControlWidget<ControlKind::Edit>::Type(pDialog);
+    auto* pEdit = new CSingleLineEdit(Has(ctl.style, ES_NUMBER), pDialog);
     // Before anything that may make a screen reader's interface for it, which is chosen once.
     pEdit->setReadOnly(Has(ctl.style, ES_READONLY));
     if (pEdit->isReadOnly())
         KeepReadOnlyLook(pEdit);
-    pEdit->setValidator(new CSingleLineValidator(Has(ctl.style, ES_NUMBER), pEdit));
     pEdit->setText(ctl.strText);
     if (Has(ctl.style, ES_RIGHT))
         pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "platform/win/SingleLineValidator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -29,17 +30,41 @@ QValidator::State CSingleLineValidator::validate(QString& strInput, int& nPos) c
 {
     // The field never holds a line break, so every break came with the text just put in, which ends
     // at the cursor: cut from its first break to the end of that text.
+    QString strCut = strInput;
+    qsizetype nFrom = -1;
     const auto itFirst = std::find_if(strInput.cbegin(), strInput.cend(), IsLineBreak);
     if (itFirst != strInput.cend()) {
         const auto itLast = std::find_if(strInput.crbegin(), strInput.crend(), IsLineBreak);
-        const qsizetype nFrom = itFirst - strInput.cbegin();
+        nFrom = itFirst - strInput.cbegin();
         const qsizetype nTo = std::max<qsizetype>(nPos, strInput.crend() - itLast);
-        strInput.remove(nFrom, nTo - nFrom);
-        nPos = static_cast<int>(nFrom);
+        strCut.remove(nFrom, nTo - nFrom);
     }
-    if (m_bDigitsOnly && !std::all_of(strInput.cbegin(), strInput.cend(), IsDigit))
+    if (m_bDigitsOnly && !std::all_of(strCut.cbegin(), strCut.cend(), IsDigit))
         return Invalid;
+    if (nFrom < 0)
+        return Acceptable;
+    if (m_bDeferring) {
+        m_cut = strCut;
+        return Invalid;
+    }
+    strInput = strCut;
+    nPos = static_cast<int>(nFrom);
     return Acceptable;
+}
+
+bool CSingleLineValidator::HasLineBreak(QStringView str)
+{
+    return std::any_of(str.cbegin(), str.cend(), IsLineBreak);
+}
+
+void CSingleLineValidator::SetDeferring(bool bDeferring)
+{
+    m_bDeferring = bDeferring;
+}
+
+std::optional<QString> CSingleLineValidator::TakeCut()
+{
+    return std::exchange(m_cut, std::nullopt);
 }
 
 } // namespace platform

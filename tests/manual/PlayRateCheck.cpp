@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -103,7 +105,10 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     pPlayer->GetVideoWindow()->installEventFilter(&painted);
-    QTest::qWait(nSeconds * 1000);
+    // The event loop as the program runs it: QTest::qWait would wake the process every 10 ms.
+    QEventLoop loop;
+    QTimer::singleShot(nSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const int nFrames = painted.m_nFrames;
     const int nHandedOver = nDecoded;
     const double dPlayed = double(pPlayer->GetPlayer().position() - nStartPosition) / 1000.0;
