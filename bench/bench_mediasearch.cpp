@@ -6,10 +6,10 @@
 //   find ROOT -xdev \( -iname '*.mpg' -o -iname '*.mpeg' -o -iname '*.wmv' -o -iname '*.avi' \)
 //     -type f -size +0c
 //   fdfind -j1 -u -i --one-file-system --type f --size +1b '\.(mpg|mpeg|wmv|avi)$' ROOT
-// and against the scan in this process.
+// and against the search in this process: the scan page's own visitor, with the program's skip list.
 #include "bench/MediaTree.h"
-#include "bench/SearchRule.h"
 
+#include "pages/scan/MediaSearchVisitor.h"
 #include "platform/machine/FolderScan.h"
 
 #include <benchmark/benchmark.h>
@@ -34,10 +34,10 @@ namespace {
 constexpr std::array<int, 2> kDensities{1, 5}; // videos in 100 names
 constexpr int kRounds = 21;
 
-class CountingSink : public platform::IFolderVisitor {
+class CountingOwner : public CMediaSearchVisitor::IOwner {
 public:
-    Action Visit(const std::string& strPath, Kind kind) override { return VideosOnly(strPath, kind); }
-    void OnFile(const std::string& strPath) override
+    bool KeepSearching() override { return true; }
+    void OnVideo(const std::string& strPath) override
     {
         ++m_nFiles;
         if (m_pPaths)
@@ -50,11 +50,17 @@ public:
 
 long Scan(const std::string& strRoot, std::vector<std::string>* pPaths = nullptr)
 {
-    CountingSink sink;
-    sink.m_pPaths = pPaths;
-    platform::CFolderScan scan(strRoot, sink);
+    static const std::vector<std::string> lstSkipFolders = [] {
+        std::vector<std::string> lstFolders;
+        CMediaSearchVisitor::AppendSystemFolders(lstFolders);
+        return lstFolders;
+    }();
+    CountingOwner owner;
+    owner.m_pPaths = pPaths;
+    CMediaSearchVisitor visitor(lstSkipFolders, owner);
+    platform::CFolderScan scan(strRoot, visitor);
     scan.ScanFolder(strRoot);
-    return sink.m_nFiles;
+    return owner.m_nFiles;
 }
 
 // The three contenders as commands, each printing its list to standard output.
@@ -170,7 +176,7 @@ bool Compare(int nVideos)
         const std::vector<std::string> listed = Listed(contender.command(strRoot));
         bSame = bSame && listed == scanned;
         std::printf("  files listed by %-7s %zu, %s\n", contender.pszName, listed.size(),
-                    listed == scanned ? "the same as the scan in this process" : "DIFFERENT");
+                    listed == scanned ? "the same as the search in this process" : "DIFFERENT");
     }
     const int fdNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::array<std::vector<double>, kContenders.size()> times;

@@ -1,9 +1,9 @@
 // The scan page's 10 ms sample timer: its intervals (median, 99th percentile) while the media
 // search walks a large tree beside it, against the same timer with nothing beside it.
 #include "bench/MediaTree.h"
-#include "bench/SearchRule.h"
 
 #include "pages/scan/FreqScanner.h"
+#include "pages/scan/MediaSearchVisitor.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/machine/WorkerThread.h"
 #include "platform/win/Wnd.h"
@@ -74,12 +74,13 @@ private:
 };
 
 // The search's walk, over and over until stopped, as the page's worker runs it.
-class Search : public platform::IFolderVisitor {
+class Search : private CMediaSearchVisitor::IOwner {
 public:
     explicit Search(const std::string& strRoot)
         : m_strRoot(strRoot)
         , m_pThread(platform::AfxBeginThread(&Search::ThreadProc, this))
     {
+        CMediaSearchVisitor::AppendSystemFolders(m_lstSkipFolders);
         m_pThread->ResumeThread();
     }
     ~Search() { m_pThread->Stop(); }
@@ -92,22 +93,19 @@ private:
     static unsigned ThreadProc(void* pParam)
     {
         auto* pSearch = static_cast<Search*>(pParam);
-            while (pSearch->m_pThread->WaitWhilePaused()) {
-            platform::CFolderScan scan(pSearch->m_strRoot, *pSearch);
+        while (pSearch->m_pThread->WaitWhilePaused()) {
+            CMediaSearchVisitor visitor(pSearch->m_lstSkipFolders, *pSearch);
+            platform::CFolderScan scan(pSearch->m_strRoot, visitor);
             scan.ScanFolder(pSearch->m_strRoot);
             ++pSearch->m_nWalks;
         }
         return 0;
     }
-    Action Visit(const std::string& strPath, Kind kind) override
-    {
-        if (!m_pThread->WaitWhilePaused())
-            return Action::Stop;
-        return VideosOnly(strPath, kind);
-    }
-    void OnFile(const std::string&) override {}
+    bool KeepSearching() override { return m_pThread->WaitWhilePaused(); }
+    void OnVideo(const std::string&) override {}
 
     std::string m_strRoot;
+    std::vector<std::string> m_lstSkipFolders;
     std::atomic<long> m_nWalks = 0;
     std::unique_ptr<platform::CWorkerThread> m_pThread;
 };

@@ -1,13 +1,11 @@
 // What a screen reader is told, read through Qt's accessibility interfaces with the events it is sent:
 // the card list's chosen entry, the focus on the current tab and the page changes, the pages in the
 // tree, the first field of a page, the cable length's steps, the channel count and the signal.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
 #include "pages/scan/ScanPage.h"
 #include "pages/scan/SignalReport.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/Announcer.h"
 #include "platform/win/UpDownControl.h"
 #include "res/resource.h"
@@ -142,14 +140,13 @@ private slots:
 
     void cardListReadsItsLabelAndChosenCard()
     {
-        FakeMachine machine;
-        machine.m_pAdapters->SetAdapters({
+        EventRecorder events;
+        SheetFixture fixture(SheetFixture::Start::Later);
+        fixture.Adapters().SetAdapters({
             {"eth0", "Intel Ethernet I219-V", platform::MIB_IF_TYPE_ETHERNET},
             {"eth1", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET},
         });
-        platform::CMessageBoxRecorder boxes;
-        EventRecorder events;
-        SheetFixture fixture;
+        fixture.BuildSheet();
         QVERIFY(fixture.Activate());
         auto* pCombo = qobject_cast<QComboBox*>(Control(fixture, kSettingsPage, res::IDC_ADAPTER));
         QTRY_VERIFY(pCombo->hasFocus());
@@ -189,8 +186,6 @@ private slots:
 
     void focusOnTheTabRowIsOnTheCurrentTab()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
@@ -242,8 +237,6 @@ private slots:
         QFETCH(int, nTarget);
         QFETCH(int, nFinal);
         QFETCH(QString, strFocus);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = bAdapterTested;
@@ -288,13 +281,11 @@ private slots:
     void noUnnamedContainerLiesOnThePathToAControl()
     {
         QFETCH(int, nPage);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         fixture.Sheet()->m_bChannelFound = true;
-        fixture.m_pFrame->m_pageScan.m_nChannels = 1;
+        fixture.Scan().m_nChannels = 1;
         QVERIFY(fixture.Sheet()->SetActivePage(nPage));
         QWidget* pPage = fixture.Sheet()->GetPage(nPage)->GetSafeHwnd();
         QAccessibleInterface* pPageNode = Node(pPage);
@@ -321,13 +312,11 @@ private slots:
     {
         // The feedback page writes its fields when it comes up; the date field must have its date when
         // its focus is told, and no caret or text event of it may come before that focus.
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
-        fixture.m_pFrame->m_pageScan.m_nGain = 101;
-        fixture.m_pFrame->m_pageScan.m_nPhase = 100;
+        fixture.Scan().m_nGain = 101;
+        fixture.Scan().m_nPhase = 100;
         QVERIFY(fixture.Activate());
         QWidget* pStart = QApplication::focusWidget();
         QVERIFY(pStart);
@@ -360,8 +349,6 @@ private slots:
 
     void cableLengthIsASpinBoxThatTellsEachStep()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         QVERIFY(fixture.Activate());
@@ -400,12 +387,10 @@ private slots:
 
     void readOnlyFieldsAreNotEditable()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
-        fixture.m_pFrame->m_pageScan.m_nGain = 101;
+        fixture.Scan().m_nGain = 101;
         QVERIFY(fixture.Sheet()->SetActivePage(kFeedbackPage));
         QAccessibleInterface* pDate = Node(Control(fixture, kFeedbackPage, res::IDC_DATE));
         QAccessibleInterface* pUtility = Node(Control(fixture, kFeedbackPage, res::IDC_UTILITY));
@@ -417,13 +402,11 @@ private slots:
 
     void channelCountIsToldAtMostOnceASecond()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
-        platform::CWnd* pLabel = fixture.m_pFrame->m_pageScan.GetDlgItem(res::IDC_CHANNELS_FOUND);
+        platform::CWnd* pLabel = fixture.Scan().GetDlgItem(res::IDC_CHANNELS_FOUND);
         QAccessibleInterface* pNotice = Node(platform::CAnnouncer::For(pLabel->GetSafeHwnd())->GetNotice());
         QCOMPARE(pNotice->role(), QAccessible::Notification);
         events.Clear();
@@ -452,8 +435,6 @@ private slots:
 
     void onlyALabelThatChangesIsTold()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         SheetFixture fixture;
         QWidget* pButton = Control(fixture, kSettingsPage, res::IDC_TEST);
@@ -584,8 +565,6 @@ private slots:
 
     void signalIsToldFromTheChartsSamples()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         EventRecorder events;
         QWidget window;
         auto* pControl = new QWidget(&window);

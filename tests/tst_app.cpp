@@ -1,12 +1,10 @@
 // The whole program from its application object: what the user sees first,
 // the failed start, and the end from any page.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
 #include "app/WizardApp.h"
 #include "platform/player/MediaFramework.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/ResourceRegistry.h"
 #include "res/resource.h"
 
@@ -54,8 +52,7 @@ private slots:
 
     void showsOnlyTheSheet()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
         CWizardApp app;
         QVERIFY(app.InitInstance());
         CMainFrame* pFrame = TheFrame();
@@ -82,15 +79,14 @@ private slots:
 
     void messageBoxesAreOwnedByTheSheet()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
         CWizardApp app;
         QVERIFY(app.InitInstance());
         CMainDialog* pSheet = TheFrame()->m_pSheet;
         pSheet->SetActivePage(kScanPage); // refused: no card tested
         QVERIFY(Settle());
-        QCOMPARE(boxes.m_boxes.size(), size_t{1});
-        QCOMPARE(boxes.m_boxes[0].pOwner.data(), pSheet->GetSafeHwnd());
+        QCOMPARE(fixture.Boxes().m_boxes.size(), size_t{1});
+        QCOMPARE(fixture.Boxes().m_boxes[0].pOwner.data(), pSheet->GetSafeHwnd());
         pSheet->GetSafeHwnd()->close();
         QVERIFY(RunUntilQuit(10000));
     }
@@ -105,8 +101,7 @@ private slots:
     void closingTheSheetOnAnyPageEndsTheProgram()
     {
         QFETCH(int, nPage);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
         CWizardApp app;
         QVERIFY(app.InitInstance());
         CMainFrame* pFrame = TheFrame();
@@ -128,13 +123,12 @@ private slots:
         QVERIFY(!pFrameAlive);
         QVERIFY(!pPageAlive);
         QVERIFY(!app.m_pMainWnd);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void qtTextsAreGermanButTheExchangeMessageStays()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
         CWizardApp app;
         QVERIFY(app.InitInstance());
         CMainFrame* pFrame = TheFrame();
@@ -162,7 +156,7 @@ private slots:
         pLength->clear();
         pFrame->m_pSheet->SetActivePage(kScanPage);
         QVERIFY(Settle());
-        QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
+        QCOMPARE(fixture.BoxTexts(), QStringList{QStringLiteral("Please enter an integer.")});
 
         pFrame->m_pSheet->GetSafeHwnd()->close();
         QVERIFY(RunUntilQuit(10000));
@@ -170,16 +164,15 @@ private slots:
 
     void failedMediaFrameworkShowsOneBoxAndNoWindow()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
         platform::SetMediaFrameworkCheck([] { return false; });
         CWizardApp app;
         QVERIFY(!app.InitInstance());
-        QCOMPARE(boxes.m_boxes.size(), size_t{1});
-        QCOMPARE(boxes.m_boxes[0].nType, platform::MB_OK);
-        QCOMPARE(boxes.m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
-        QCOMPARE(boxes.m_boxes[0].strText, platform::AfxLoadString(100));
-        QVERIFY(!boxes.m_boxes[0].strText.isEmpty());
+        QCOMPARE(fixture.Boxes().m_boxes.size(), size_t{1});
+        QCOMPARE(fixture.Boxes().m_boxes[0].nType, platform::MB_OK);
+        QCOMPARE(fixture.Boxes().m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
+        QCOMPARE(fixture.Boxes().m_boxes[0].strText, platform::AfxLoadString(100));
+        QVERIFY(!fixture.Boxes().m_boxes[0].strText.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(!app.m_pMainWnd);
     }

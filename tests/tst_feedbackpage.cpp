@@ -1,6 +1,5 @@
 // The feedback page: when it opens, what it shows, when it lets the user copy,
 // and the report it puts on the clipboard.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -69,8 +68,8 @@ struct FeedbackFixture {
     FeedbackFixture(const FeedbackFixture&) = delete;
     FeedbackFixture& operator=(const FeedbackFixture&) = delete;
 
-    CScanPage& Scan() const { return m_sheet.m_pFrame->m_pageScan; }
-    CFeedbackPage& Page() const { return m_sheet.m_pFrame->m_pageFeedback; }
+    CScanPage& Scan() const { return m_sheet.Scan(); }
+    CFeedbackPage& Page() const { return m_sheet.Feedback(); }
     template <typename T = QLineEdit>
     T* Item(int nID) const
     {
@@ -105,8 +104,6 @@ struct FeedbackFixture {
     }
     void Copy() const { QTest::mouseClick(Item<QPushButton>(res::IDC_COPY), Qt::LeftButton); }
 
-    FakeMachine m_machine;
-    platform::CMessageBoxRecorder m_boxes;
     platform::CFakeClock* m_pClock;
     platform::CFakeClipboard* m_pClipboard;
     SheetFixture m_sheet;
@@ -132,8 +129,8 @@ private slots:
         FeedbackFixture fixture;
         QVERIFY(fixture.GoTo(kFeedbackPage));
         // The scan page has not been shown: it holds 0, 0, 0, and refuses in turn.
-        QCOMPARE(BoxTexts(fixture.m_boxes), QStringList({kRefusal, kScanRefusal}));
-        QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
+        QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList({kRefusal, kScanRefusal}));
+        QCOMPARE(fixture.m_sheet.Boxes().m_boxes.front().nType, platform::MB_ICONWARNING);
         QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(fixture.m_pClock->GetReadings(), 0);
         for (int nID : kShownFields)
@@ -184,14 +181,14 @@ private slots:
         QVERIFY(fixture.GoTo(kFeedbackPage));
 
         if (bAccepted) {
-            QVERIFY(fixture.m_boxes.m_boxes.empty());
+            QVERIFY(fixture.m_sheet.Boxes().m_boxes.empty());
             QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kFeedbackPage);
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_GAIN), QString::number(nGain));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_PHASE), QString::number(nPhase));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_CHANNELS), QString::number(nChannels));
         } else {
-            QCOMPARE(BoxTexts(fixture.m_boxes), QStringList{kRefusal});
-            QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
+            QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList{kRefusal});
+            QCOMPARE(fixture.m_sheet.Boxes().m_boxes.front().nType, platform::MB_ICONWARNING);
             QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kScanPage);
             QStringList after;
             for (int nID : kShownFields)
@@ -487,7 +484,7 @@ private slots:
         QVERIFY(fixture.Open());
         fixture.Fill(strUtility, strQuality);
         bool bOpenWhileShown = true;
-        fixture.m_boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
+        fixture.m_sheet.Boxes().m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
             bOpenWhileShown = fixture.m_pClipboard->IsOpen();
         };
         fixture.Copy();
@@ -496,8 +493,8 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(fixture.m_pClipboard->m_strContent), report);
         QCOMPARE(fixture.m_pClipboard->m_steps,
                  std::vector<Step>({Step::AllocText, Step::Open, Step::Empty, Step::SetText, Step::Close}));
-        QCOMPARE(fixture.m_boxes.m_boxes.size(), size_t(1));
-        const auto& box = fixture.m_boxes.m_boxes.front();
+        QCOMPARE(fixture.m_sheet.Boxes().m_boxes.size(), size_t(1));
+        const auto& box = fixture.m_sheet.Boxes().m_boxes.front();
         QCOMPARE(box.nType, platform::MB_OK);
         QCOMPARE(box.strText, QStringLiteral("Folgender Text wurde kopiert:\n\n") + QString::fromUtf8(report)
                                   + QStringLiteral("\nBitte fügen Sie ihn in eine E-Mail ein und schicken Sie sie an "
@@ -541,13 +538,13 @@ private slots:
         fixture.Fill(QStringLiteral("EnBW"), QStringLiteral("2"));
         fixture.m_pClipboard->FailAt(failAt);
         bool bOpen = !bOpenWhileShown;
-        fixture.m_boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
+        fixture.m_sheet.Boxes().m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
             bOpen = fixture.m_pClipboard->IsOpen();
         };
         fixture.Copy();
 
-        QCOMPARE(BoxTexts(fixture.m_boxes), QStringList{strMessage});
-        QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONERROR);
+        QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList{strMessage});
+        QCOMPARE(fixture.m_sheet.Boxes().m_boxes.front().nType, platform::MB_ICONERROR);
         QCOMPARE(bOpen, bOpenWhileShown);
         QVERIFY(!fixture.m_pClipboard->IsOpen());
         QCOMPARE(fixture.m_pClipboard->m_steps, steps);
@@ -583,8 +580,8 @@ private slots:
         QVERIFY(pData->hasText());
         // UTF-8, carriage return and line feed kept, no zero byte after the last line.
         QCOMPARE(pData->data(QStringLiteral("text/plain")), report);
-        QCOMPARE(BoxTexts(fixture.m_boxes).size(), 1);
-        QVERIFY(fixture.m_boxes.m_boxes.front().strText.startsWith(QStringLiteral("Folgender Text wurde kopiert:")));
+        QCOMPARE(fixture.m_sheet.BoxTexts().size(), 1);
+        QVERIFY(fixture.m_sheet.Boxes().m_boxes.front().strText.startsWith(QStringLiteral("Folgender Text wurde kopiert:")));
     }
 
     void realClipboardSteps()

@@ -1,10 +1,8 @@
 // What the eye needs in any colour scheme: a trackbar's tick marks and a read-only field stand apart from
 // the window around them, in the default, a dark and a high-contrast palette.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/ControlLooks.h"
 #include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
@@ -72,11 +70,9 @@ private slots:
         QFETCH(QString, scheme);
         const QPalette appPalette = QApplication::palette();
         const auto restore = qScopeGuard([&appPalette] { QApplication::setPalette(appPalette); });
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
-        fixture.m_pFrame->m_pageScan.m_nGain = 101;
+        fixture.Scan().m_nGain = 101;
         QVERIFY(fixture.Sheet()->SetActivePage(kFeedbackPage));
         QWidget* pPage = fixture.Sheet()->GetPage(kFeedbackPage)->GetSafeHwnd();
         auto* pDate = qobject_cast<QLineEdit*>(platform::FindDlgItem(pPage, res::IDC_DATE));

@@ -287,6 +287,43 @@ private slots:
         QCOMPARE(page.m_lstSkipFolders, expected);
     }
 
+    // The benchmark's lister walks with the page's own visitor: on a tree of the hazards it lists
+    // what the page's search lists, in the same order, when the search starts at the tree's root
+    // (no climb) and the lister is given the same skip list. A link into a skipped folder leads in
+    // by another path, which the skip list does not name.
+    void listerListsWhatTheSearchLists()
+    {
+        TempTree made;
+        QVERIFY(made.Make({"f a.avi", "f K\xe4se.avi", "f K\xc3\xa4se.wmv", "f \xff/in.mpg", "f usr/skipped.avi",
+                           "f opt/skipped.mpg", "l into-usr usr", "l link.mpg a.avi", "l dangling.avi nowhere",
+                           "f sub/c.mpeg", "l sub/up ..", "l sub/again ../sub", "f empty.avi 0", "p fifo.wmv",
+                           "f notes.txt"}));
+        const SearchSetup setup(made, "");
+        CScanPage page;
+        page.m_nSearchState = CScanPage::kRunning;
+        QCOMPARE(CScanPage::SearchThreadProc(&page), 0u);
+        Lines searched;
+        for (int i = 0; i < page.m_lstFiles.GetCount(); ++i)
+            searched << page.m_lstFiles.GetAt(i).toUtf8();
+
+        QProcess lister;
+        lister.start(QStringLiteral(ZF_MEDIASEARCH_LIST),
+                     {QString::fromStdString(made.Root()), QString::fromStdString(made.Path("usr")),
+                      QString::fromStdString(made.Path("opt"))});
+        QVERIFY(lister.waitForFinished(60000));
+        QCOMPARE(lister.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(lister.exitCode(), 0);
+        Lines listed = lister.readAllStandardOutput().split('\n');
+        QCOMPARE(listed.takeLast(), QByteArray());
+        QCOMPARE(listed, searched);
+
+        Lines expected{"a.avi", "K\xc3\xa4se.wmv", "into-usr/skipped.avi", "link.mpg", "sub/c.mpeg"};
+        Lines found = Relative(made, page.m_lstFiles);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(found, expected);
+    }
+
     void nullParameter()
     {
         QCOMPARE(CScanPage::SearchThreadProc(nullptr), ~0u);

@@ -1,13 +1,11 @@
 // The play page's reception noise: one tick after another, against frames
 // computed from the program's random generator.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/XorTestWindow.h"
 
 #include "platform/base/RandomGenerator.h"
 #include "platform/testing/FakePlayerControl.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/GdiObjects.h"
 #include "platform/win/WindowClass.h"
 #include "res/resource.h"
@@ -93,7 +91,7 @@ public:
         CMainDialog* pSheet = m_sheet.Sheet();
         pSheet->m_bAdapterTested = true;
         pSheet->m_bChannelFound = true;
-        CScanPage& pageScan = m_sheet.m_pFrame->m_pageScan;
+        CScanPage& pageScan = m_sheet.Scan();
         pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel0.mpg"));
         pageScan.m_lstFiles.AddTail(QStringLiteral("/videos/channel1.mpg"));
         pageScan.m_nChannels = 2;
@@ -111,7 +109,7 @@ public:
         page.m_nNoiseTimer = page.SetTimer(kNoiseTimer, kNeverFires);
     }
 
-    CPlayPage& Page() const { return m_sheet.m_pFrame->m_pagePlay; }
+    CPlayPage& Page() const { return m_sheet.Play(); }
     QSize VideoSize() const { return Page().m_wndPlayer.GetClientRect().size(); }
     // Ticks once and returns what the tick was expected to draw.
     Tick TickOnce() const
@@ -121,8 +119,6 @@ public:
         return expected;
     }
 
-    FakeMachine m_machine;
-    platform::CMessageBoxRecorder m_boxes;
     SheetFixture m_sheet;
     platform::CFakePlayerControl* m_pPlayer = nullptr;
     QPointer<XorTestWindow> m_pVideo;

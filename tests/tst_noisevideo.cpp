@@ -1,13 +1,11 @@
 // The noise over real video: a fixture clip played by the real player, ticks
 // over its moving frames, and the picture given back exactly.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/XorTestWindow.h"
 
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/VideoWindow.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 
 #include <QFileInfo>
@@ -38,17 +36,15 @@ private slots:
 
     void noiseOverRealVideoIsTakenAwayExactly()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
         pSheet->m_bAdapterTested = true;
         pSheet->m_bChannelFound = true;
         const QString strClip = QStringLiteral(ZF_FIXTURES "/red.mpg");
         QVERIFY(QFileInfo::exists(strClip));
-        fixture.m_pFrame->m_pageScan.m_lstFiles.AddTail(strClip);
-        fixture.m_pFrame->m_pageScan.m_nChannels = 1;
-        CPlayPage& page = fixture.m_pFrame->m_pagePlay;
+        fixture.Scan().m_lstFiles.AddTail(strClip);
+        fixture.Scan().m_nChannels = 1;
+        CPlayPage& page = fixture.Play();
         QVERIFY(pSheet->SetActivePage(kPlayPage));
         auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(page.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
         QVERIFY(pPlayer);
@@ -94,7 +90,7 @@ private slots:
         // And the frame itself is the clip's, untouched by the noise: red away from the moving square.
         const QColor colour = picture.pixelColor(picture.width() / 2, picture.height() / 4);
         QVERIFY2(colour.red() > 200 && colour.green() < 60 && colour.blue() < 60, qPrintable(colour.name()));
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 };
 

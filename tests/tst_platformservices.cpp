@@ -1,5 +1,4 @@
 // Window timers, the random generator and the real message boxes.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -172,8 +171,7 @@ private slots:
 
     void realMessageBoxIsModalToTheVisibleSheet()
     {
-        FakeMachine machine;
-        SheetFixture fixture;
+        SheetFixture fixture(SheetFixture::Start::Built, SheetFixture::MessageBoxes::Real);
         BoxCloser closer;
         fixture.Sheet()->SetActivePage(kScanPage); // refused with a real box
         QCOMPARE(closer.pParent, fixture.Window());

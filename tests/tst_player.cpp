@@ -2,12 +2,10 @@
 // and its frames reach the video window; the end of a clip; files that cannot
 // be played, and clips that users have which Qt's player cannot take; quick
 // switching; the video window's overlay layer.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
 #include "app/WizardApp.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 
 #include "platform/player/MediaPlayerControl.h"
@@ -521,14 +519,12 @@ private slots:
     // On the page: the button follows what the player reports, never the press itself.
     void pageRoundTripOfPlayAndPause()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bChannelFound = true;
-        CScanPage& scan = fixture.m_pFrame->m_pageScan;
+        CScanPage& scan = fixture.Scan();
         scan.m_nChannels = 1;
         scan.m_lstFiles.AddTail(Fixture("blue.wmv"));
-        CPlayPage& page = fixture.m_pFrame->m_pagePlay;
+        CPlayPage& page = fixture.Play();
         QVERIFY(fixture.Sheet()->SetActivePage(kPlayPage));
         platform::CMediaPlayerControl* pPlayer = PlayerOf(page);
         QVERIFY(pPlayer);
@@ -557,7 +553,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pButton->text(), QStringLiteral("||"), kTimeout);
         QCOMPARE(page.m_nNoiseTimer, platform::UINT_PTR(1));
         QVERIFY(!page.m_bStopNoise);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void closingTheSheetWhileAClipPlaysEndsTheProgram_data()
@@ -570,8 +566,7 @@ private slots:
     void closingTheSheetWhileAClipPlaysEndsTheProgram()
     {
         QFETCH(bool, bLeavePage);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
         CWizardApp app;
         QVERIFY(app.InitInstance());
         auto* pFrame = static_cast<CMainFrame*>(app.m_pMainWnd);
@@ -591,7 +586,7 @@ private slots:
         QVERIFY(RunUntilQuit(kTimeout));
         QVERIFY(!pPlayerAlive);
         QVERIFY(!pFrameAlive);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 };
 

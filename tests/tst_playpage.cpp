@@ -1,13 +1,11 @@
 // The play page with a fake player: refusal, the channel buttons and their two
 // counts, the noise timer's start and stop, the video window search.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowTimers.h"
 
 #include "platform/base/RandomGenerator.h"
 #include "platform/testing/FakePlayerControl.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/win/DialogBuilder.h"
 #include "res/resource.h"
 
@@ -32,10 +30,10 @@ public:
     PlayPageFixture(int nFiles, int nChannels, const char* pszVideoWindowClass = "WMPVideoWindow")
     {
         platform::CFakePlayerControl::Register(pszVideoWindowClass);
-        m_pSheet = std::make_unique<SheetFixture>();
+        m_sheet.BuildSheet();
         Sheet()->m_bAdapterTested = true;
         Sheet()->m_bChannelFound = nChannels > 0;
-        CScanPage& scan = m_pSheet->m_pFrame->m_pageScan;
+        CScanPage& scan = m_sheet.Scan();
         scan.m_nChannels = nChannels;
         scan.m_nGain = 100;
         scan.m_nPhase = 100;
@@ -43,8 +41,8 @@ public:
             scan.m_lstFiles.AddTail(File(i));
     }
 
-    CMainDialog* Sheet() const { return m_pSheet->Sheet(); }
-    CPlayPage& Page() const { return m_pSheet->m_pFrame->m_pagePlay; }
+    CMainDialog* Sheet() const { return m_sheet.Sheet(); }
+    CPlayPage& Page() const { return m_sheet.Play(); }
     platform::CFakePlayerControl* Player() const
     {
         return qobject_cast<platform::CFakePlayerControl*>(Page().GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
@@ -60,11 +58,8 @@ public:
         return Settle();
     }
 
-    FakeMachine m_machine;
-    platform::CMessageBoxRecorder m_boxes;
-
-private:
-    std::unique_ptr<SheetFixture> m_pSheet;
+    // Built once the fake player is registered.
+    SheetFixture m_sheet{SheetFixture::Start::Later};
 };
 
 } // namespace
@@ -79,8 +74,8 @@ private slots:
     {
         PlayPageFixture fixture(3, 0);
         QVERIFY(fixture.Select(kPlayPage));
-        QCOMPARE(BoxTexts(fixture.m_boxes), QStringList({kPlayWarning}));
-        QCOMPARE(fixture.m_boxes.m_boxes.front().nType, platform::MB_ICONWARNING);
+        QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList({kPlayWarning}));
+        QCOMPARE(fixture.m_sheet.Boxes().m_boxes.front().nType, platform::MB_ICONWARNING);
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QVERIFY(fixture.Player());
         // Leaving the refused page pauses as every leaving does; no media was set.
@@ -109,7 +104,7 @@ private slots:
         fixture.Page().m_nChannel = nChannel;
         QVERIFY(fixture.Select(kPlayPage));
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kPlayPage);
-        QVERIFY(fixture.m_boxes.m_boxes.empty());
+        QVERIFY(fixture.m_sheet.Boxes().m_boxes.empty());
         QCOMPARE(fixture.Enabled(res::IDC_CHANNEL_UP), bUp);
         QCOMPARE(fixture.Enabled(res::IDC_CHANNEL_DOWN), bDown);
         QCOMPARE(fixture.Calls(), QStringList({"URL " + File(nChannel)}));

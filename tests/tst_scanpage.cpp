@@ -1,7 +1,6 @@
 // The scan page in a real sheet: the simulator step by step (the numbers computed from the
 // program's generator), the channel count, the sliders, the timer, and the media search worker
 // beside the page.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestMain.h"
@@ -11,7 +10,6 @@
 #include "pages/scan/ScanPage.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/testing/FakeShellFolders.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ThreadCreationFailure.h"
 #include "platform/win/TrackbarControl.h"
 #include "res/resource.h"
@@ -118,8 +116,6 @@ struct ScanSheet {
         return qobject_cast<platform::CTrackbarControl*>(pPage->GetDlgItem(nID)->GetSafeHwnd());
     }
 
-    FakeMachine machine;
-    platform::CMessageBoxRecorder boxes;
     SearchFolders folders;
     SheetFixture fixture;
     CScanPage* pPage;
@@ -170,14 +166,12 @@ private slots:
 
     void refusedOpeningBuildsThePageButRunsNothing()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         const SearchFolders folders(m_tree.Path("docs"));
         SheetFixture fixture;
         CScanPage* pPage = fixture.Sheet()->GetScanPage();
         fixture.Sheet()->SetActivePage(kScanPage);
         QVERIFY(Settle());
-        QCOMPARE(BoxTexts(boxes), QStringList{kScanWarning});
+        QCOMPARE(fixture.BoxTexts(), QStringList{kScanWarning});
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pPage->m_sliderGain.GetPos(), 100);
         QCOMPARE(pPage->m_nGain, 100);
@@ -476,7 +470,7 @@ private slots:
         QCOMPARE(pPage->m_nChannels, 0);
         QCOMPARE(pPage->m_lstFiles.GetCount(), 0);
         QCOMPARE(scan.Label(), QStringLiteral("0 Kanäle gefunden"));
-        QVERIFY(scan.boxes.m_boxes.empty());
+        QVERIFY(scan.fixture.Boxes().m_boxes.empty());
     }
 
     // Every notification of a slider reaches the odds, and gain and phase follow the positions.

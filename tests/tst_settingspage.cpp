@@ -1,5 +1,4 @@
 // The settings page in a real sheet, on fake network and power data.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -141,42 +140,40 @@ private slots:
         QFETCH(QString, message);
         QFETCH(platform::UINT, nIcon);
         QFETCH(bool, bTested);
-        FakeMachine machine;
-        machine.m_pAdapters->SetAdapters({kCard});
-        platform::CMessageBoxRecorder boxes;
-        SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
-        machine.m_pAdapters->SetHasAdaptersAddresses(bHasAddressCall);
-        machine.m_pAdapters->SetAdaptersAddressesFails(bAddressCallFails);
-        machine.m_pAdapters->SetAddresses(addresses);
+        SheetFixture fixture(SheetFixture::Start::Later);
+        fixture.Adapters().SetAdapters({kCard});
+        fixture.BuildSheet();
+        CSettingsPage& page = fixture.Settings();
+        fixture.Adapters().SetHasAdaptersAddresses(bHasAddressCall);
+        fixture.Adapters().SetAdaptersAddressesFails(bAddressCallFails);
+        fixture.Adapters().SetAddresses(addresses);
         if (!bCardListed)
-            machine.m_pAdapters->SetAdapters({});
-        machine.m_pAdapters->SetAdaptersInfoFails(bAdapterListFails);
-        machine.m_pPower->SetStatus(static_cast<platform::BYTE>(nACLineStatus), static_cast<platform::BYTE>(nBatteryFlag));
-        machine.m_pPower->SetFails(bPowerCallFails);
+            fixture.Adapters().SetAdapters({});
+        fixture.Adapters().SetAdaptersInfoFails(bAdapterListFails);
+        fixture.Power().SetStatus(static_cast<platform::BYTE>(nACLineStatus), static_cast<platform::BYTE>(nBatteryFlag));
+        fixture.Power().SetFails(bPowerCallFails);
 
         QTest::mouseClick(TestButton(page), Qt::LeftButton);
 
-        QCOMPARE(BoxTexts(boxes), QStringList{message});
-        QCOMPARE(boxes.m_boxes[0].nType, nIcon);
-        QCOMPARE(boxes.m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
+        QCOMPARE(fixture.BoxTexts(), QStringList{message});
+        QCOMPARE(fixture.Boxes().m_boxes[0].nType, nIcon);
+        QCOMPARE(fixture.Boxes().m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));
         QCOMPARE(fixture.Sheet()->m_bAdapterTested, bTested);
     }
 
     void failedTestKeepsAnEarlierPassAndSelectionChangeClearsIt()
     {
-        FakeMachine machine;
+        SheetFixture fixture(SheetFixture::Start::Later);
         const IP_ADAPTER_INFO second{"enp4s0", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET};
-        machine.m_pAdapters->SetAdapters({kCard, second});
-        platform::CMessageBoxRecorder boxes;
-        SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        fixture.Adapters().SetAdapters({kCard, second});
+        fixture.BuildSheet();
+        CSettingsPage& page = fixture.Settings();
 
         TestButton(page)->click();
         QVERIFY(fixture.Sheet()->m_bAdapterTested);
-        machine.m_pAdapters->SetAddresses({{kCard.AdapterName, platform::IfOperStatusUp}});
+        fixture.Adapters().SetAddresses({{kCard.AdapterName, platform::IfOperStatusUp}});
         TestButton(page)->click();
-        QCOMPARE(BoxTexts(boxes), QStringList({kPassed, kLinkWarning}));
+        QCOMPARE(fixture.BoxTexts(), QStringList({kPassed, kLinkWarning}));
         QVERIFY(fixture.Sheet()->m_bAdapterTested);
 
         QTest::keyClick(AdapterList(page), Qt::Key_Down); // the user picks the second card
@@ -186,23 +183,22 @@ private slots:
 
     void listsWiredCardsInSystemOrder()
     {
-        FakeMachine machine;
-        machine.m_pAdapters->SetAdapters({
+        SheetFixture fixture(SheetFixture::Start::Later);
+        fixture.Adapters().SetAdapters({
             {"lo", "lo", platform::MIB_IF_TYPE_LOOPBACK},
             {"enp4s0", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET},
             {"ppp0", "Einwahlverbindung", platform::MIB_IF_TYPE_PPP},
             {"wlp2s0", "Intel Wi-Fi 6 AX200", platform::IF_TYPE_IEEE80211},
             kCard,
         });
-        platform::CMessageBoxRecorder boxes;
-        SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        fixture.BuildSheet();
+        CSettingsPage& page = fixture.Settings();
 
         QCOMPARE(Items(AdapterList(page)),
                  QStringList({"Realtek RTL8111", QString::fromStdString(kCard.Description)}));
         QCOMPARE(AdapterList(page)->currentIndex(), kSettingsPage);
         QVERIFY(TestButton(page)->isEnabled());
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void withoutAWiredCardTheTestStaysOff_data()
@@ -215,21 +211,20 @@ private slots:
     void withoutAWiredCardTheTestStaysOff()
     {
         QFETCH(bool, bListFails);
-        FakeMachine machine;
-        machine.m_pAdapters->SetAdapters({{"wlp2s0", "Intel Wi-Fi 6 AX200", platform::IF_TYPE_IEEE80211}});
-        machine.m_pAdapters->SetAdaptersInfoFails(bListFails);
-        platform::CMessageBoxRecorder boxes;
         bool bSheetVisibleAtBox = true;
-        boxes.m_onShow = [&bSheetVisibleAtBox](const platform::CMessageBoxRecorder::Box&) {
+        SheetFixture fixture(SheetFixture::Start::Later);
+        fixture.Adapters().SetAdapters({{"wlp2s0", "Intel Wi-Fi 6 AX200", platform::IF_TYPE_IEEE80211}});
+        fixture.Adapters().SetAdaptersInfoFails(bListFails);
+        fixture.Boxes().m_onShow = [&bSheetVisibleAtBox](const platform::CMessageBoxRecorder::Box&) {
             bSheetVisibleAtBox = false;
             for (QWidget* pWidget : QApplication::topLevelWidgets())
                 bSheetVisibleAtBox = bSheetVisibleAtBox || pWidget->isVisible();
         };
-        SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        fixture.BuildSheet();
+        CSettingsPage& page = fixture.Settings();
 
-        QCOMPARE(BoxTexts(boxes), QStringList{kNoCard});
-        QCOMPARE(boxes.m_boxes[0].nType, platform::MB_ICONERROR);
+        QCOMPARE(fixture.BoxTexts(), QStringList{kNoCard});
+        QCOMPARE(fixture.Boxes().m_boxes[0].nType, platform::MB_ICONERROR);
         QVERIFY(!bSheetVisibleAtBox);
         QVERIFY(fixture.Window()->isVisible());
         QCOMPARE(AdapterList(page)->count(), 0);
@@ -238,7 +233,7 @@ private slots:
         fixture.Sheet()->m_bChannelFound = true;
         fixture.Sheet()->SetActivePage(kPlayPage);
         fixture.Sheet()->SetActivePage(kSettingsPage);
-        QCOMPARE(boxes.m_boxes.size(), size_t{1});
+        QCOMPARE(fixture.Boxes().m_boxes.size(), size_t{1});
         QVERIFY(!TestButton(page)->isEnabled());
     }
 
@@ -261,10 +256,8 @@ private slots:
         QFETCH(bool, bLeaves);
         QFETCH(int, nStored);
         QFETCH(QString, shownAgain);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        CSettingsPage& page = fixture.Settings();
         fixture.Sheet()->m_bChannelFound = true; // the play page would open
         QVERIFY(fixture.Activate());
         QCOMPARE(LengthEdit(page)->text(), QStringLiteral("401"));
@@ -278,10 +271,10 @@ private slots:
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), bLeaves ? kPlayPage : kSettingsPage);
         QCOMPARE(page.m_nCableLength, nStored);
         if (bLeaves) {
-            QVERIFY(boxes.m_boxes.empty());
+            QVERIFY(fixture.Boxes().m_boxes.empty());
             QVERIFY(fixture.Sheet()->SetActivePage(kSettingsPage));
         } else {
-            QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Please enter an integer.")});
+            QCOMPARE(fixture.BoxTexts(), QStringList{QStringLiteral("Please enter an integer.")});
             QVERIFY(LengthEdit(page)->hasFocus());
             QCOMPARE(LengthEdit(page)->selectedText(), typed);
         }
@@ -308,10 +301,8 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, how);
         QFETCH(QString, expected);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        CSettingsPage& page = fixture.Settings();
         auto* pUpDown = qobject_cast<platform::CUpDownControl*>(page.GetDlgItem(res::IDC_CABLE_SPIN)->GetSafeHwnd());
         QVERIFY(pUpDown);
         QCOMPARE(pUpDown->GetLower(), 200);
@@ -334,22 +325,21 @@ private slots:
     void namesThatAreNoTextAreMatchedByTheirBytes()
     {
         // Two cards whose names are no valid UTF-8, without a model: only the second has a link.
-        FakeMachine machine;
+        SheetFixture fixture(SheetFixture::Start::Later);
         const std::string strFirst = "eth\xff";
         const std::string strSecond = "eth\xfe";
-        machine.m_pAdapters->SetAdapters(
+        fixture.Adapters().SetAdapters(
             {{strFirst, strFirst, platform::MIB_IF_TYPE_ETHERNET}, {strSecond, strSecond, platform::MIB_IF_TYPE_ETHERNET}});
-        machine.m_pAdapters->SetAddresses({{strFirst, platform::IfOperStatusDown}, {strSecond, platform::IfOperStatusUp}});
-        platform::CMessageBoxRecorder boxes;
-        SheetFixture fixture;
-        CSettingsPage& page = fixture.m_pFrame->m_pageSettings;
+        fixture.Adapters().SetAddresses({{strFirst, platform::IfOperStatusDown}, {strSecond, platform::IfOperStatusUp}});
+        fixture.BuildSheet();
+        CSettingsPage& page = fixture.Settings();
         QCOMPARE(Items(AdapterList(page)), QStringList({QStringLiteral("eth\uFFFD"), QStringLiteral("eth\uFFFD")}));
 
         TestButton(page)->click();
         QTest::keyClick(AdapterList(page), Qt::Key_Down);
         TestButton(page)->click();
 
-        QCOMPARE(BoxTexts(boxes), QStringList({kPassed, kLinkWarning}));
+        QCOMPARE(fixture.BoxTexts(), QStringList({kPassed, kLinkWarning}));
         QVERIFY(!fixture.Sheet()->m_bAdapterTested);
     }
 };

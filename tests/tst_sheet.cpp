@@ -1,5 +1,4 @@
 // The sheet's page protocol: refusals, the ways of changing pages, moving.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -50,8 +49,6 @@ private slots:
 
     void startsOnTheFirstPageWithFlagsClear()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         QVERIFY(fixture.Window()->isVisible());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
@@ -77,8 +74,6 @@ private slots:
     {
         QFETCH(int, nPage);
         QFETCH(bool, bFocusOnTabs);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         QVERIFY(fixture.Activate());
         fixture.Sheet()->m_bAdapterTested = true;
@@ -144,13 +139,11 @@ private slots:
         QFETCH(QStringList, warnings);
         QFETCH(int, nFinalPage);
 
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
         pSheet->m_bAdapterTested = bAdapterTested;
         pSheet->m_bChannelFound = bChannelFound;
-        CScanPage& scan = fixture.m_pFrame->m_pageScan;
+        CScanPage& scan = fixture.Scan();
         scan.m_nChannels = nChannels;
         scan.m_nGain = nGain;
         scan.m_nPhase = nPhase;
@@ -160,8 +153,8 @@ private slots:
         QCOMPARE(pSheet->GetActiveIndex(), nTarget);
         QVERIFY(Settle());
 
-        QCOMPARE(BoxTexts(boxes), warnings);
-        for (const auto& box : boxes.m_boxes) {
+        QCOMPARE(fixture.BoxTexts(), warnings);
+        for (const auto& box : fixture.Boxes().m_boxes) {
             QCOMPARE(box.nType, platform::MB_ICONWARNING);
             QCOMPARE(box.strCaption, QStringLiteral("Zeltafinder"));
         }
@@ -191,8 +184,6 @@ private slots:
     {
         QFETCH(QString, way);
         QFETCH(QStringList, warnings);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
         QTabBar* pTabBar = pSheet->GetTabControl();
@@ -210,7 +201,7 @@ private slots:
             QTest::keySequence(fixture.Window(), QKeySequence(way));
         QVERIFY(Settle());
 
-        QCOMPARE(BoxTexts(boxes), warnings);
+        QCOMPARE(fixture.BoxTexts(), warnings);
         QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pTabBar->currentIndex(), kSettingsPage);
     }
@@ -230,23 +221,21 @@ private slots:
         QFETCH(int, nTarget);
         QFETCH(QStringList, warnings);
         QFETCH(int, nFinalPage);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         bool bPressReturned = false;
         std::vector<bool> returnedAtBox;
-        boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) { returnedAtBox.push_back(bPressReturned); };
         SheetFixture fixture;
+        fixture.Boxes().m_onShow = [&](const platform::CMessageBoxRecorder::Box&) { returnedAtBox.push_back(bPressReturned); };
         CMainDialog* pSheet = fixture.Sheet();
 
         PressTabAccessibly(pSheet->GetTabControl(), nTarget);
         bPressReturned = true;
         // Nothing has been asked yet: the bar and the sheet still show the start page.
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
         QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pSheet->GetTabControl()->currentIndex(), kSettingsPage);
         QVERIFY(Settle());
 
-        QCOMPARE(BoxTexts(boxes), warnings);
+        QCOMPARE(fixture.BoxTexts(), warnings);
         QCOMPARE(returnedAtBox, std::vector<bool>(warnings.size(), true));
         QCOMPARE(pSheet->GetActiveIndex(), nFinalPage);
         QCOMPARE(pSheet->GetTabControl()->currentIndex(), nFinalPage);
@@ -255,14 +244,12 @@ private slots:
     void assistivePressWhileAWarningIsOpenReturnsAtOnce()
     {
         // The screen reader presses "Feedback" while the warning of a click on "Scannen" is still open.
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         bool bPressed = false;
         bool bPressReturned = false;
         std::vector<bool> returnedAtBox;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
-        boxes.m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
+        fixture.Boxes().m_onShow = [&](const platform::CMessageBoxRecorder::Box&) {
             returnedAtBox.push_back(bPressReturned);
             if (std::exchange(bPressed, true))
                 return;
@@ -273,7 +260,7 @@ private slots:
         ClickTab(pSheet->GetTabControl(), 1);
         QVERIFY(Settle());
 
-        QCOMPARE(BoxTexts(boxes), QStringList({kScanWarning, kFeedbackWarning, kScanWarning}));
+        QCOMPARE(fixture.BoxTexts(), QStringList({kScanWarning, kFeedbackWarning, kScanWarning}));
         QCOMPARE(returnedAtBox, std::vector<bool>({false, true, true}));
         QCOMPARE(pSheet->GetActiveIndex(), kSettingsPage);
         QCOMPARE(pSheet->GetTabControl()->currentIndex(), kSettingsPage);
@@ -281,28 +268,24 @@ private slots:
 
     void assistivePressOnAnAcceptingPageChangesIt()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         PressTabAccessibly(fixture.Sheet()->GetTabControl(), 1);
         QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), kScanPage);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void keyboardMovesToAPageThatAccepts()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         QVERIFY(fixture.Activate());
         QTest::keySequence(fixture.Window(), QKeySequence("Ctrl+Tab"));
         QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void postedChangeOutsideThePagesChangesNothing_data()
@@ -316,8 +299,6 @@ private slots:
     void postedChangeOutsideThePagesChangesNothing()
     {
         QFETCH(int, nPage);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = true;
         QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
@@ -325,7 +306,7 @@ private slots:
         QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), kScanPage);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void sheetGrowsWithItsPages_data()
@@ -343,7 +324,6 @@ private slots:
         const QFont appFont = QApplication::font();
         QSize defaultSize;
         {
-            FakeMachine machine;
             SheetFixture fixture;
             defaultSize = fixture.Window()->size();
         }
@@ -352,13 +332,11 @@ private slots:
         QApplication::setFont(font);
         const auto restore = qScopeGuard([&appFont] { QApplication::setFont(appFont); });
 
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
         pSheet->m_bAdapterTested = true;
         pSheet->m_bChannelFound = true;
-        fixture.m_pFrame->m_pageScan.m_nChannels = 1;
+        fixture.Scan().m_nChannels = 1;
         QVERIFY(fixture.Window()->width() > defaultSize.width());
         for (int nPage = 0; nPage < pSheet->GetPageCount(); ++nPage) {
             QVERIFY(pSheet->SetActivePage(nPage));
@@ -367,7 +345,7 @@ private slots:
             QVERIFY(pArea->contentsRect().contains(pPage->geometry()));
             QVERIFY2(QRect(QPoint(0, 0), pPage->size()).contains(pPage->childrenRect()), qPrintable(QString::number(nPage)));
         }
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void settleRunsAChainOfPostedEventsToItsEnd()
@@ -411,20 +389,18 @@ private slots:
     {
         QFETCH(int, nPage);
         QFETCH(bool, bRepainted);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         CMainDialog* pSheet = fixture.Sheet();
         pSheet->m_bAdapterTested = true;
         pSheet->m_bChannelFound = true;
-        fixture.m_pFrame->m_pageScan.m_nChannels = 1;
+        fixture.Scan().m_nChannels = 1;
         QVERIFY(pSheet->SetActivePage(nPage));
-        fixture.m_pFrame->m_pagePlay.m_bRepainted = false;
+        fixture.Play().m_bRepainted = false;
 
         fixture.Window()->move(fixture.Window()->pos() + QPoint(13, 7));
         QVERIFY(Settle());
-        QCOMPARE(fixture.m_pFrame->m_pagePlay.m_bRepainted, bRepainted);
-        QVERIFY(boxes.m_boxes.empty());
+        QCOMPARE(fixture.Play().m_bRepainted, bRepainted);
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
 private:

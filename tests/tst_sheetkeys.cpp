@@ -1,13 +1,11 @@
 // The sheet's keys: the four page keys reach the sheet before any control and go through the pages'
 // refusals; Enter presses the focused push button, and leaves every other control alone.
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
 #include "platform/testing/FakeClipboard.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/machine/Clipboard.h"
 #include "platform/win/ControlWidget.h"
 #include "platform/win/SheetKeys.h"
@@ -52,7 +50,7 @@ void OpenEveryPage(const SheetFixture& fixture)
 {
     fixture.Sheet()->m_bAdapterTested = true;
     fixture.Sheet()->m_bChannelFound = true;
-    fixture.m_pFrame->m_pageScan.m_nChannels = 1;
+    fixture.Scan().m_nChannels = 1;
 }
 
 QWidget* Control(const SheetFixture& fixture, int nPage, int nID)
@@ -146,8 +144,6 @@ private slots:
         QFETCH(int, nPage);
         QFETCH(Key, key);
         QFETCH(int, nExpected);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         OpenEveryPage(fixture);
         QVERIFY(fixture.Activate());
@@ -162,7 +158,7 @@ private slots:
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), nExpected);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), nExpected);
         QVERIFY(fixture.Sheet()->GetPage(nExpected)->GetSafeHwnd()->isAncestorOf(QApplication::focusWidget()));
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void pageKeysReachTheSheetBeforeTheFocusedControl_data()
@@ -193,11 +189,9 @@ private slots:
         QFETCH(int, nControl);
         QFETCH(Key, key);
         QFETCH(int, nExpected);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         OpenEveryPage(fixture);
-        fixture.m_pFrame->m_pageScan.m_lstFiles.AddTail(QStringLiteral(ZF_FIXTURES "/blue.wmv"));
+        fixture.Scan().m_lstFiles.AddTail(QStringLiteral(ZF_FIXTURES "/blue.wmv"));
         QVERIFY(fixture.Activate());
         QVERIFY(fixture.Sheet()->SetActivePage(nPage));
         QWidget* pControl = Control(fixture, nPage, nControl);
@@ -220,7 +214,7 @@ private slots:
 
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), nExpected);
         QCOMPARE(state(), strBefore);
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void refusedKeyMoveShowsTheWarningThenGoesBack_data()
@@ -256,8 +250,6 @@ private slots:
         QFETCH(Key, key);
         QFETCH(QStringList, warnings);
         QFETCH(int, nFinalPage);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         fixture.Sheet()->m_bAdapterTested = bAdapterTested;
         QVERIFY(fixture.Activate());
@@ -269,7 +261,7 @@ private slots:
         Press(pControl, key);
         QVERIFY(Settle());
 
-        QCOMPARE(BoxTexts(boxes), warnings);
+        QCOMPARE(fixture.BoxTexts(), warnings);
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), nFinalPage);
         QCOMPARE(fixture.Sheet()->GetTabControl()->currentIndex(), nFinalPage);
         // Back on the page, the focus is on its first control, not lost with the refused page.
@@ -280,8 +272,6 @@ private slots:
 
     void pageKeysOnTheTabRowKeepTheFocusThere()
     {
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         OpenEveryPage(fixture);
         QVERIFY(fixture.Activate());
@@ -296,7 +286,7 @@ private slots:
         QVERIFY(Settle());
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), kSettingsPage);
         QVERIFY(pTabBar->hasFocus());
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void enterPressesTheFocusedButton_data()
@@ -320,14 +310,12 @@ private slots:
         QFETCH(int, nButton);
         QFETCH(int, nKey);
         QFETCH(QString, strEffect);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         auto pClipboard = std::make_unique<platform::CFakeClipboard>();
         platform::CFakeClipboard* pFakeClipboard = pClipboard.get();
         platform::InstallClipboard(std::move(pClipboard));
         SheetFixture fixture;
         OpenEveryPage(fixture);
-        CScanPage& scan = fixture.m_pFrame->m_pageScan;
+        CScanPage& scan = fixture.Scan();
         scan.m_nChannels = 2;
         scan.m_lstFiles.AddTail(QStringLiteral(ZF_FIXTURES "/blue.wmv"));
         scan.m_lstFiles.AddTail(QStringLiteral(ZF_FIXTURES "/red.mpg"));
@@ -337,27 +325,27 @@ private slots:
             qobject_cast<QLineEdit*>(Control(fixture, nPage, res::IDC_UTILITY))->insert(QStringLiteral("Stadtwerke"));
             qobject_cast<QLineEdit*>(Control(fixture, nPage, res::IDC_QUALITY))->insert(QStringLiteral("2"));
         }
-        CPlayPage& play = fixture.m_pFrame->m_pagePlay;
+        CPlayPage& play = fixture.Play();
         if (nButton == res::IDC_CHANNEL_DOWN)
             QTest::mouseClick(qobject_cast<QPushButton*>(Control(fixture, nPage, res::IDC_CHANNEL_UP)), Qt::LeftButton);
         auto* pButton = qobject_cast<QPushButton*>(Control(fixture, nPage, nButton));
         QVERIFY(pButton && pButton->isEnabled());
         pButton->setFocus();
         QTRY_VERIFY(pButton->hasFocus());
-        boxes.m_boxes.clear();
+        fixture.Boxes().m_boxes.clear();
 
         QTest::keyClick(pButton, Qt::Key(nKey), nKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QVERIFY(Settle());
 
         if (strEffect == "box Bestanden") {
-            QCOMPARE(BoxTexts(boxes), QStringList{QStringLiteral("Bestanden")});
+            QCOMPARE(fixture.BoxTexts(), QStringList{QStringLiteral("Bestanden")});
             QVERIFY(fixture.Sheet()->m_bAdapterTested);
         } else if (strEffect.startsWith("channel")) {
             QCOMPARE(play.m_nChannel, strEffect.back().digitValue());
-            QVERIFY(boxes.m_boxes.empty());
+            QVERIFY(fixture.Boxes().m_boxes.empty());
         } else {
             QVERIFY(QString::fromStdString(pFakeClipboard->m_strContent).startsWith("###### BEGIN ZELTA-Dataset ######"));
-            QCOMPARE(boxes.m_boxes.size(), size_t(1));
+            QCOMPARE(fixture.Boxes().m_boxes.size(), size_t(1));
         }
         platform::InstallClipboard(nullptr);
     }
@@ -376,8 +364,6 @@ private slots:
     {
         QFETCH(int, nPage);
         QFETCH(int, nControl);
-        FakeMachine machine;
-        platform::CMessageBoxRecorder boxes;
         SheetFixture fixture;
         OpenEveryPage(fixture);
         QVERIFY(fixture.Activate());
@@ -392,7 +378,7 @@ private slots:
         QTest::keyClick(pControl, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(Settle());
 
-        QVERIFY(boxes.m_boxes.empty());
+        QVERIFY(fixture.Boxes().m_boxes.empty());
         QVERIFY(!fixture.Sheet()->m_bAdapterTested);
         QCOMPARE(fixture.Sheet()->GetActiveIndex(), nPage);
     }

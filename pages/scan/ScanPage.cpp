@@ -1,7 +1,6 @@
 #include "pages/scan/ScanPage.h"
 
 #include "pages/MainDialog.h"
-#include "pages/scan/VideoNames.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/machine/FolderScan.h"
 #include "platform/machine/PathHelpers.h"
@@ -230,14 +229,12 @@ unsigned CScanPage::SearchThreadProc(void* pParam)
 
 unsigned CScanPage::SearchMediaFiles()
 {
+    CMediaSearchVisitor::AppendSystemFolders(m_lstSkipFolders);
     std::string strFolder;
-    if (platform::SHGetFolderPathA(platform::CSIDL_WINDOWS, strFolder))
-        m_lstSkipFolders.push_back(strFolder);
-    if (platform::SHGetFolderPathA(platform::CSIDL_PROGRAM_FILES, strFolder))
-        m_lstSkipFolders.push_back(strFolder);
     if (FindStartFolder(strFolder)) {
         const std::string strRoot = platform::GetRootFolder();
-        platform::CFolderScan scan(strRoot, *this);
+        CMediaSearchVisitor visitor(m_lstSkipFolders, *this);
+        platform::CFolderScan scan(strRoot, visitor);
         scan.AllowFileSystemOf(strFolder);
         // The climb ends at the root, or where ".." no longer leads anywhere else.
         for (;;) {
@@ -254,24 +251,12 @@ unsigned CScanPage::SearchMediaFiles()
 }
 
 // The worker's safe point between entries: it holds no lock of the list and no descriptor here.
-// The list holds names it can show, so a path that is not valid UTF-8 is passed by.
-platform::IFolderVisitor::Action CScanPage::Visit(const std::string& strPath, Kind kind)
+bool CScanPage::KeepSearching()
 {
-    if ((m_pSearchThread && !m_pSearchThread->WaitWhilePaused()) || m_nSearchState != kRunning)
-        return Action::Stop;
-    if (kind == Kind::Folder)
-        return IsSkipped(strPath) ? Action::Prune : Action::Continue;
-    if (kind == Kind::File)
-        return CVideoNames::IsVideoPath(strPath) && platform::IsValidUtf8(strPath) ? Action::Continue : Action::Prune;
-    return Action::Continue;
+    return (!m_pSearchThread || m_pSearchThread->WaitWhilePaused()) && m_nSearchState == kRunning;
 }
 
-bool CScanPage::IsSkipped(const std::string& strFolder) const
-{
-    return std::find(m_lstSkipFolders.begin(), m_lstSkipFolders.end(), strFolder) != m_lstSkipFolders.end();
-}
-
-void CScanPage::OnFile(const std::string& strPath)
+void CScanPage::OnVideo(const std::string& strPath)
 {
     // The worker is the only writer, so the count cannot change between the test and the append.
     if (m_lstFiles.GetCount() < kMaxFiles)

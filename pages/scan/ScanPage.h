@@ -6,7 +6,7 @@
 // reception test.
 #include "pages/scan/FileList.h"
 #include "pages/scan/FreqScanner.h"
-#include "platform/machine/FolderVisitor.h"
+#include "pages/scan/MediaSearchVisitor.h"
 #include "platform/machine/WorkerThread.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/SliderCtrl.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class CScanPage : public platform::CPropertyPage, private platform::IFolderVisitor {
+class CScanPage : public platform::CPropertyPage, private CMediaSearchVisitor::IOwner {
     Q_OBJECT
 public:
     // Where the media search stands, as m_nSearchState holds it.
@@ -69,9 +69,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Action Visit(const std::string& strPath, Kind kind) override;
-    bool IsSkipped(const std::string& strFolder) const;
-    void OnFile(const std::string& strPath) override;
+    bool KeepSearching() override;
+    void OnVideo(const std::string& strPath) override;
     void StepBurst();
     void CountInBandSample();
     void ShowChannelCount();

@@ -12,10 +12,8 @@
 #include "platform/player/MediaFramework.h"
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/VideoWindow.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 #include "tests/manual/UserSteps.h"
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
 #include <QApplication>
@@ -76,9 +74,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int nSeconds = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
     RegisterTestResources();
-    FakeMachine machine;
-    platform::CMessageBoxRecorder boxes;
-    SheetFixture fixture;
+    SheetFixture fixture; // its recorder answers "Bestanden" at once
     CMainDialog* pSheet = fixture.Sheet();
     CScanPage* pScan = PassTestAndOpenScan(pSheet);
     BringGainIntoBand(pScan);
@@ -90,7 +86,7 @@ int main(int argc, char* argv[])
     }
     QTabBar* pTabs = pSheet->GetTabControl();
     QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(kPlayPage).center());
-    auto& play = fixture.m_pFrame->m_pagePlay;
+    auto& play = fixture.Play();
     auto* pPlayer = qobject_cast<platform::CMediaPlayerControl*>(play.GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd());
     if (!QTest::qWaitFor([&play] { return play.m_bPlaying; }, 30000)) {
         std::printf("the clip does not play\n");

@@ -7,10 +7,8 @@
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
 #include "platform/player/MediaFramework.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 #include "tests/manual/UserSteps.h"
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
 #include <QApplication>
@@ -44,9 +42,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString strPrefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("play");
     RegisterTestResources();
-    FakeMachine machine;
-    platform::CMessageBoxRecorder boxes; // answers "Bestanden" at once
-    SheetFixture fixture;
+    SheetFixture fixture; // its recorder answers "Bestanden" at once
     CMainDialog* pSheet = fixture.Sheet();
     CScanPage* pScan = PassTestAndOpenScan(pSheet);
     const bool bFound = ScanFor(pScan, 2);
@@ -55,7 +51,7 @@ int main(int argc, char* argv[])
 
     QTabBar* pTabs = pSheet->GetTabControl();
     QTest::mouseClick(pTabs, Qt::LeftButton, {}, pTabs->tabRect(kPlayPage).center());
-    auto& play = fixture.m_pFrame->m_pagePlay;
+    auto& play = fixture.Play();
     auto* pUp = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_CHANNEL_UP)->GetSafeHwnd());
     auto* pPlayPause = qobject_cast<QPushButton*>(play.GetDlgItem(res::IDC_PLAY_PAUSE)->GetSafeHwnd());
     QTest::qWait(1000);
@@ -70,6 +66,6 @@ int main(int argc, char* argv[])
     std::printf("after Kanal +: channel %d (%s), button \"%s\"\n", play.m_nChannel,
                 qPrintable(pScan->m_lstFiles.GetAt(play.m_nChannel)), qPrintable(pPlayPause->text()));
     Shoot(pSheet, strPrefix, 3);
-    std::printf("message boxes: %zu\n", boxes.m_boxes.size());
+    std::printf("message boxes: %zu\n", fixture.Boxes().m_boxes.size());
     return 0;
 }

@@ -5,10 +5,8 @@
 // and the label; every fourth it saves the sheet as PREFIX-N.png (PREFIX: its first argument).
 #include "pages/MainDialog.h"
 #include "pages/scan/ScanPage.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "res/resource.h"
 #include "tests/manual/UserSteps.h"
-#include "tests/support/FakeMachine.h"
 #include "tests/support/SheetFixture.h"
 
 #include <QApplication>
@@ -23,9 +21,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString strPrefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("scan");
     RegisterTestResources();
-    FakeMachine machine;
-    platform::CMessageBoxRecorder boxes; // answers "Bestanden" at once
-    SheetFixture fixture;
+    SheetFixture fixture; // its recorder answers "Bestanden" at once
     CMainDialog* pSheet = fixture.Sheet();
     CScanPage* pPage = PassTestAndOpenScan(pSheet);
     BringGainIntoBand(pPage);

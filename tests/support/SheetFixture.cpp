@@ -61,17 +61,32 @@ bool Settle()
     return false;
 }
 
-SheetFixture::SheetFixture()
-    : m_pFrame(new CMainFrame)
+SheetFixture::SheetFixture(Start start, MessageBoxes boxes)
 {
-    m_pFrame->LoadFrame(res::IDR_MAINFRAME);
+    if (boxes == MessageBoxes::Recorded)
+        m_boxes.emplace();
+    if (start == Start::Built)
+        BuildSheet();
 }
 
+// The frame goes before the recorder and the machine it was built on.
 SheetFixture::~SheetFixture()
 {
     if (m_pFrame)
         m_pFrame->DestroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void SheetFixture::BuildSheet()
+{
+    Q_ASSERT(!m_pFrame);
+    m_pFrame = new CMainFrame;
+    m_pFrame->LoadFrame(res::IDR_MAINFRAME);
+}
+
+QStringList SheetFixture::BoxTexts() const
+{
+    return ::BoxTexts(Boxes());
 }
 
 QWidget* SheetFixture::Window() const
