@@ -1,5 +1,6 @@
 // The feedback page: when it opens, what it shows, when it lets the user copy,
 // and the report it puts on the clipboard.
+#include "tests/support/RefusalTexts.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -28,9 +29,6 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-const QString kRefusal = QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten.");
-const QString kScanRefusal = QStringLiteral(
-    "Bitte wählen Sie zuerst eine Netzwerkkarte aus und überprüfen Sie, ob sie für den Empfang geeignet ist.");
 const QString kUnreachable = QStringLiteral("Zwischenablage nicht erreichbar");
 const QString kEarlier = QStringLiteral("Was vorher in der Zwischenablage stand");
 // 2026-12-31 23:59:59 UTC.
@@ -129,7 +127,7 @@ private slots:
         FeedbackFixture fixture;
         QVERIFY(fixture.GoTo(kFeedbackPage));
         // The scan page has not been shown: it holds 0, 0, 0, and refuses in turn.
-        QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList({kRefusal, kScanRefusal}));
+        QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList({kFeedbackWarning, kScanWarning}));
         QCOMPARE(fixture.m_sheet.Boxes().m_boxes.front().nType, platform::MB_ICONWARNING);
         QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kSettingsPage);
         QCOMPARE(fixture.m_pClock->GetReadings(), 0);
@@ -187,7 +185,7 @@ private slots:
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_PHASE), QString::number(nPhase));
             QCOMPARE(fixture.Text(res::IDC_FEEDBACK_CHANNELS), QString::number(nChannels));
         } else {
-            QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList{kRefusal});
+            QCOMPARE(fixture.m_sheet.BoxTexts(), QStringList{kFeedbackWarning});
             QCOMPARE(fixture.m_sheet.Boxes().m_boxes.front().nType, platform::MB_ICONWARNING);
             QCOMPARE(fixture.m_sheet.Sheet()->GetActiveIndex(), kScanPage);
             QStringList after;

@@ -1,5 +1,6 @@
 // The play page with a fake player: refusal, the channel buttons and their two
 // counts, the noise timer's start and stop, the video window search.
+#include "tests/support/RefusalTexts.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowTimers.h"
@@ -13,11 +14,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kPlayWarning = QStringLiteral(
-    "Bislang konnten noch keine ZELTA-Kanäle erfolgreich empfangen werden. Bitte probieren Sie es weiter und "
-    "achten Sie darauf, dass die Messwerte möglichst gleichmäßig und hoch sind, ohne zu übersteuern. Eventuell "
-    "ist auch die Kabellänge auf der ersten Seite noch nicht richtig eingegeben.");
 
 QString File(int n)
 {

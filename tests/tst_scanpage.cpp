@@ -1,6 +1,7 @@
 // The scan page in a real sheet: the simulator step by step (the numbers computed from the
 // program's generator), the channel count, the sliders, the timer, and the media search worker
 // beside the page.
+#include "tests/support/RefusalTexts.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestMain.h"
@@ -31,9 +32,6 @@ namespace {
 
 constexpr double k = 1.0 / 1120.0;
 constexpr int kNever = 1 << 30; // odds at which only a draw of 0 starts a spike or a burst
-
-const QString kScanWarning = QStringLiteral(
-    "Bitte wählen Sie zuerst eine Netzwerkkarte aus und überprüfen Sie, ob sie für den Empfang geeignet ist.");
 
 // The draws of the next tick of a resting burst, from a copy of the program's generator.
 struct Draws {

@@ -1,4 +1,5 @@
 // The sheet's page protocol: refusals, the ways of changing pages, moving.
+#include "tests/support/RefusalTexts.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -15,15 +16,6 @@
 #include <utility>
 
 namespace {
-
-const QString kScanWarning = QStringLiteral(
-    "Bitte wählen Sie zuerst eine Netzwerkkarte aus und überprüfen Sie, ob sie für den Empfang geeignet ist.");
-const QString kPlayWarning = QStringLiteral(
-    "Bislang konnten noch keine ZELTA-Kanäle erfolgreich empfangen werden. Bitte probieren Sie es weiter und "
-    "achten Sie darauf, dass die Messwerte möglichst gleichmäßig und hoch sind, ohne zu übersteuern. Eventuell "
-    "ist auch die Kabellänge auf der ersten Seite noch nicht richtig eingegeben.");
-const QString kFeedbackWarning =
-    QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten.");
 
 void ClickTab(QTabBar* pTabBar, int nIndex)
 {

@@ -1,5 +1,6 @@
 // The sheet's keys: the four page keys reach the sheet before any control and go through the pages'
 // refusals; Enter presses the focused push button, and leaves every other control alone.
+#include "tests/support/RefusalTexts.h"
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -20,15 +21,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kScanWarning = QStringLiteral(
-    "Bitte wählen Sie zuerst eine Netzwerkkarte aus und überprüfen Sie, ob sie für den Empfang geeignet ist.");
-const QString kPlayWarning = QStringLiteral(
-    "Bislang konnten noch keine ZELTA-Kanäle erfolgreich empfangen werden. Bitte probieren Sie es weiter und "
-    "achten Sie darauf, dass die Messwerte möglichst gleichmäßig und hoch sind, ohne zu übersteuern. Eventuell "
-    "ist auch die Kabellänge auf der ersten Seite noch nicht richtig eingegeben.");
-const QString kFeedbackWarning =
-    QStringLiteral("Danke, aber Rückmeldungen ohne Scan-Versuch können wir nicht auswerten.");
 
 // A key as the desktop delivers it: on X11 and Wayland, Shift+Tab arrives as Backtab with Shift held.
 struct Key {

@@ -25,6 +25,11 @@ bool CAnnouncer::IsNotice(const QWidget* pWidget)
     return pWidget && pWidget->property(kNoticeProperty).toBool();
 }
 
+bool CAnnouncer::AnyoneListens()
+{
+    return QAccessible::isActive();
+}
+
 CAnnouncer::CAnnouncer(QWidget* pWindow)
     : QObject(pWindow)
     , m_pNotice(new QWidget(pWindow))

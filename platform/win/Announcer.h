@@ -24,6 +24,8 @@ public:
     static CAnnouncer* For(QWidget* pWidget);
     // Whether pWidget is a window's notice, which screen readers are to present as a notification.
     static bool IsNotice(const QWidget* pWidget);
+    // Whether an assistive technology listens at all; without one, no message reaches anybody.
+    static bool AnyoneListens();
 
     void Announce(const QObject* pTopic, const QString& strText);
     QWidget* GetNotice() const { return m_pNotice; }
