@@ -217,8 +217,9 @@ def signal_centre(x11, chart):
     return sum(middles) / len(middles) * 100 / (height / 2) if middles else 0.0
 
 
-def scan(app, x11, wanted):
-    chart = wait_for("chart", lambda: find_node(app, Atspi.Role.LABEL, "Empfangssignal"), 5)
+def steer(app, offset, wanted, seconds, pause):
+    """Holds the gain low and steers the phase by the signal's offset from the centre (offset() in
+    percent of the chart's half height) until the page has counted wanted channels."""
     gain = wait_for("gain slider", lambda: find_node(app, Atspi.Role.SLIDER, "Verstärkungsfaktor"), 5)
     phase = wait_for("phase slider", lambda: find_node(app, Atspi.Role.SLIDER, "Phasenlage"), 5)
     gain.set_current_value(25.0)
@@ -231,16 +232,21 @@ def scan(app, x11, wanted):
                 return int(match.group(1))
         return 0
 
-    deadline = time.monotonic() + 120
+    deadline = time.monotonic() + seconds
     while channels() < wanted:
         if time.monotonic() > deadline:
-            raise SystemExit(f"FAIL: fewer than {wanted} channels within 120 s")
-        offset = signal_centre(x11, chart)
-        if abs(offset) > 1.5:
-            phase.set_current_value(max(0.0, min(200.0, phase.get_current_value() - round(offset))))
+            raise SystemExit(f"FAIL: fewer than {wanted} channels within {seconds} s")
+        off = offset()
+        if abs(off) > 1.5:
+            phase.set_current_value(max(0.0, min(200.0, phase.get_current_value() - round(off))))
         GLib.MainContext.default().iteration(False)
-        time.sleep(0.03)
+        time.sleep(pause)
     say(f"{channels()} channels found; phase at {phase.get_current_value()}")
+
+
+def scan(app, x11, wanted):
+    chart = wait_for("chart", lambda: find_node(app, Atspi.Role.LABEL, "Empfangssignal"), 5)
+    steer(app, lambda: signal_centre(x11, chart), wanted, 120, 0.03)
 
 
 def after_another_copy():

@@ -17,7 +17,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from importlib import import_module  # noqa: E402
@@ -67,27 +67,7 @@ def scan(app, x11, wanted):
     time.sleep(1.5)
     box = chart_box(x11)
     say(f"chart on the screen at {box}")
-    gain = wait_for("gain slider", lambda: find_node(app, Atspi.Role.SLIDER, "Verstärkungsfaktor"), 5)
-    phase = wait_for("phase slider", lambda: find_node(app, Atspi.Role.SLIDER, "Phasenlage"), 5)
-    gain.set_current_value(25.0)
-
-    def channels():
-        for node in walk(app):
-            match = re.fullmatch(r"(\d+) Kanäle gefunden", node.get_name() or "")
-            if match and node.get_role() == Atspi.Role.LABEL:
-                return int(match.group(1))
-        return 0
-
-    deadline = time.monotonic() + 180
-    while channels() < wanted:
-        if time.monotonic() > deadline:
-            raise SystemExit(f"FAIL: fewer than {wanted} channels within 180 s")
-        offset = signal_centre(x11, box)
-        if abs(offset) > 1.5:
-            phase.set_current_value(max(0.0, min(200.0, phase.get_current_value() - round(offset))))
-        GLib.MainContext.default().iteration(False)
-        time.sleep(0.02)
-    say(f"{channels()} channels found; phase at {phase.get_current_value()}")
+    journey.steer(app, lambda: signal_centre(x11, box), wanted, 180, 0.02)
     return box
 
 
