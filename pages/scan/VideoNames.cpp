@@ -27,7 +27,7 @@ constexpr size_t kLongestEnding
 } // namespace
 
 // A path matches such a pattern exactly when its name ends in the pattern's ending, in any case: the
-// path's last few characters are folded once (right-aligned, no ending is longer) and held against
+// path's last few characters are folded once (right-aligned: no ending is longer) and held against
 // the four endings, and the matcher, which decides, is asked only about a name that has one.
 bool CVideoNames::IsVideoPath(const std::string& strPath)
 {

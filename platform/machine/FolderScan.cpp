@@ -22,6 +22,11 @@ constexpr size_t kHeldFolders = 16;
 // Kernel and runtime trees: their files are not the user's, and reading some of them blocks.
 constexpr std::array<const char*, 4> kSystemFolders{"proc", "sys", "dev", "run"};
 
+bool IsDots(const char* pszName)
+{
+    return pszName[0] == '.' && (pszName[1] == '\0' || (pszName[1] == '.' && pszName[2] == '\0'));
+}
+
 // Appends a separator unless the folder ends in one, then the name.
 void AppendName(std::string& strPath, std::string_view strName)
 {
@@ -85,9 +90,9 @@ void CFolderScan::Walk()
         }
         const auto* pEntry = reinterpret_cast<const dirent64*>(level.strEntries.data() + level.nNext);
         level.nNext += pEntry->d_reclen;
-        const std::string_view strName(pEntry->d_name);
-        if (strName == "." || strName == "..")
+        if (IsDots(pEntry->d_name))
             continue;
+        const std::string_view strName(pEntry->d_name);
         m_strPath.resize(level.nPathLength);
         m_strPath += strName;
         const char* pszName = m_strPath.c_str() + m_strPath.size() - strName.size();
@@ -154,7 +159,7 @@ ino_t CFolderScan::ReadEntries(int fd, Level& level)
         level.strEntries.append(m_listing.data(), static_cast<size_t>(nRead));
     for (size_t nOffset = 0; nOffset < level.strEntries.size();) {
         const auto* pEntry = reinterpret_cast<const dirent64*>(level.strEntries.data() + nOffset);
-        if (std::string_view(pEntry->d_name) == ".")
+        if (pEntry->d_name[0] == '.' && pEntry->d_name[1] == '\0')
             return pEntry->d_ino;
         nOffset += pEntry->d_reclen;
     }
