@@ -152,7 +152,8 @@ bool CFolderScan::Enter(int fdAt, const char* pszName, size_t nDepth)
 
 ino_t CFolderScan::ReadEntries(int fd, Level& level)
 {
-    // The raw listing, as the file system returns it, with no work for each entry.
+    // The raw listing, as the file system returns it: nothing is done for each entry here but the
+    // search for the folder's own.
     level.strEntries.clear();
     ssize_t nRead = 0;
     while ((nRead = ::getdents64(fd, m_listing.data(), m_listing.size())) > 0)
