@@ -1,8 +1,11 @@
 // The media search's folder scan over generated trees of about 200,000 entries, one where 1 name
 // in 100 is a video and one where 5 are, against GNU find and fd (on one thread) with the same
-// rules on the same tree: what each lists, the wall time of each as a whole process (in turns,
-// medians, all in the C locale), the ratios, and the scan's entries per second and resident memory.
+// rules on the same tree, and against the floor: the least work a walk of the tree does, with and
+// without each video's checks (bench/mediasearch_floor.cpp). It shows what each lists, the wall
+// time of each as a whole process (in turns, medians, all in the C locale), the ratios, and the
+// scan's entries per second and resident memory.
 // The scan's process is mediasearch_list ROOT; its list is held against
+//   mediasearch_floor --checks ROOT
 //   find ROOT -xdev \( -iname '*.mpg' -o -iname '*.mpeg' -o -iname '*.wmv' -o -iname '*.avi' \)
 //     -type f -size +0c
 //   fdfind -j1 -u -i --one-file-system --type f --size +1b '\.(mpg|mpeg|wmv|avi)$' ROOT
@@ -63,26 +66,37 @@ long Scan(const std::string& strRoot, std::vector<std::string>* pPaths = nullptr
     return owner.m_nFiles;
 }
 
-// The three contenders as commands, each printing its list to standard output.
+// The contenders as commands, each printing its list to standard output (the floor without the
+// checks lists nothing).
 struct Contender {
     const char* pszName;
+    bool bLists;
     std::vector<std::string> (*command)(const std::string& strRoot);
 };
 
-const std::array<Contender, 3> kContenders{{
-    {"scan", [](const std::string& strRoot) { return std::vector<std::string>{ZF_MEDIASEARCH_LIST, strRoot}; }},
-    {"find",
+const std::array<Contender, 5> kContenders{{
+    {"floor", false,
+     [](const std::string& strRoot) { return std::vector<std::string>{ZF_MEDIASEARCH_FLOOR, strRoot}; }},
+    {"floor+checks", true,
+     [](const std::string& strRoot) { return std::vector<std::string>{ZF_MEDIASEARCH_FLOOR, "--checks", strRoot}; }},
+    {"scan", true, [](const std::string& strRoot) { return std::vector<std::string>{ZF_MEDIASEARCH_LIST, strRoot}; }},
+    {"find", true,
      [](const std::string& strRoot) {
          return std::vector<std::string>{"find", strRoot, "-xdev", "(", "-iname", "*.mpg", "-o", "-iname", "*.mpeg",
                                          "-o", "-iname", "*.wmv", "-o", "-iname", "*.avi", ")", "-type", "f",
                                          "-size", "+0c"};
      }},
-    {"fd -j1",
+    {"fd -j1", true,
      [](const std::string& strRoot) {
          return std::vector<std::string>{"fdfind", "-j1", "-u", "-i", "--one-file-system", "--type", "f", "--size",
                                          "+1b", "\\.(mpg|mpeg|wmv|avi)$", strRoot};
      }},
 }};
+constexpr size_t kFloor = 0;
+constexpr size_t kFloorWithChecks = 1;
+constexpr size_t kScan = 2;
+constexpr size_t kFind = 3;
+constexpr size_t kFd = 4;
 
 // The environment for the contenders: the C locale, in which find matches names fastest.
 std::vector<char*> Environment()
@@ -160,8 +174,8 @@ MediaTree& Tree(int nVideos)
     return trees.try_emplace(nVideos, 10, nVideos).first->second;
 }
 
-// Checks that all three list the same files, then times them in turns. False when a list differs
-// or a run fails.
+// Checks that all that list list the same files, then times them in turns. False when a list
+// differs or a run fails.
 bool Compare(int nVideos)
 {
     const std::string strRoot = Tree(nVideos).Root();
@@ -172,10 +186,12 @@ bool Compare(int nVideos)
     std::sort(scanned.begin(), scanned.end());
     bool bSame = true;
     for (const Contender& contender : kContenders) {
+        if (!contender.bLists)
+            continue;
         std::fflush(stdout); // before the scan's own line on its memory
         const std::vector<std::string> listed = Listed(contender.command(strRoot));
         bSame = bSame && listed == scanned;
-        std::printf("  files listed by %-7s %zu, %s\n", contender.pszName, listed.size(),
+        std::printf("  files listed by %-12s %zu, %s\n", contender.pszName, listed.size(),
                     listed == scanned ? "the same as the search in this process" : "DIFFERENT");
     }
     const int fdNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -189,11 +205,15 @@ bool Compare(int nVideos)
         }
     }
     ::close(fdNull);
-    const double dScan = Median(times[0]);
-    std::printf("  whole processes, medians of %d rounds in turns: scan %.1f ms, find %.1f ms, fd -j1 %.1f ms\n",
-                kRounds, dScan * 1e3, Median(times[1]) * 1e3, Median(times[2]) * 1e3);
-    std::printf("  scan %.2fx as fast as find; scan's wall time %.2fx that of fd -j1\n", Median(times[1]) / dScan,
-                dScan / Median(times[2]));
+    std::array<double, kContenders.size()> medians {};
+    std::transform(times.begin(), times.end(), medians.begin(), Median);
+    std::printf("  whole processes, medians of %d rounds in turns:", kRounds);
+    for (size_t i = 0; i < kContenders.size(); ++i)
+        std::printf("%s %s %.1f ms", i == 0 ? "" : ",", kContenders[i].pszName, medians[i] * 1e3);
+    std::printf("\n  scan %.2fx the floor with the checks (%.2fx the floor), %.2fx as fast as find; scan's wall "
+                "time %.2fx that of fd -j1\n",
+                medians[kScan] / medians[kFloorWithChecks], medians[kScan] / medians[kFloor],
+                medians[kFind] / medians[kScan], medians[kScan] / medians[kFd]);
     return bSame;
 }
 

@@ -428,6 +428,60 @@ private slots:
         QVERIFY(sink.m_nAsked >= 6); // all five folders and the file were looked at
     }
 
+    // The walk keeps the descriptors of only the deepest folders of its path; a folder further up is
+    // opened again when the walk comes back to it, and its entries after the deep sub-folder are
+    // still examined.
+    void foldersAboveTheHeldDescriptorsFinished()
+    {
+        TempTree made;
+        Lines tree;
+        for (int i = 0; i < 40; ++i)
+            tree << "f a/v" + QByteArray::number(i) + ".avi";
+        QVERIFY(made.Make(tree));
+        QVERIFY(made.MakeChain(made.Path("a"), "d", 40, {40}, "deep.avi"));
+        const Lines order = ListingOrder(made.Path("a"));
+        QVERIFY(order.indexOf("d") < order.size() - 1); // some files are met after the deep chain
+
+        RecordingSink sink;
+        platform::CFolderScan scan(made.Root(), sink);
+        scan.ScanFolder(made.Root());
+        QCOMPARE(sink.m_files.size(), 41);
+        for (const QByteArray& name : order) {
+            if (name != "d")
+                QVERIFY2(sink.m_files.contains(QByteArray::fromStdString(made.Path("a/" + name))), name.constData());
+        }
+    }
+
+    // A folder that another has taken the place of while the walk was deep below it is not the one
+    // that was read: the rest of its entries are passed by, and nothing of the newcomer is examined.
+    void folderReplacedWhileTheWalkWasBelowIt()
+    {
+        TempTree made;
+        Lines tree;
+        for (int i = 0; i < 40; ++i)
+            tree << "f a/v" + QByteArray::number(i) + ".avi" << "f new/v" + QByteArray::number(i) + ".avi";
+        QVERIFY(made.Make(tree));
+        QVERIFY(made.MakeChain(made.Path("a"), "d", 40, {40}, "deep.avi"));
+        const Lines order = ListingOrder(made.Path("a"));
+        QVERIFY(order.indexOf("d") < order.size() - 1);
+
+        RecordingSink sink;
+        qsizetype nBeforeSwap = -1;
+        sink.m_onFile = [&](const std::string& strPath) {
+            if (!strPath.ends_with("/deep.avi"))
+                return;
+            nBeforeSwap = sink.m_files.size();
+            QCOMPARE(::rename(made.Path("a").c_str(), made.Path("old").c_str()), 0);
+            QCOMPARE(::rename(made.Path("new").c_str(), made.Path("a").c_str()), 0);
+        };
+        platform::CFolderScan scan(made.Root(), sink);
+        scan.ScanFolder(made.Root());
+        QVERIFY(nBeforeSwap > 0);
+        const QByteArray folder = QByteArray::fromStdString(made.Path("a/"));
+        for (const QByteArray& path : sink.m_files.mid(nBeforeSwap))
+            QVERIFY2(!path.startsWith(folder), path.constData());
+    }
+
     // A folder is examined before it is opened. No automount point can be made here (it takes
     // autofs in the kernel and the right to mount), so the decision is shown on what statx reports
     // of a real folder, changed as an automount point or another file system would change it.

@@ -250,7 +250,8 @@ unsigned CScanPage::SearchMediaFiles()
     return 0;
 }
 
-// The worker's safe point between entries: it holds no lock of the list and no descriptor here.
+// The worker's safe point between entries: it holds no lock of the list here, and no descriptor
+// but the walk's few folders.
 bool CScanPage::KeepSearching()
 {
     return (!m_pSearchThread || m_pSearchThread->WaitWhilePaused()) && m_nSearchState == kRunning;

@@ -1,17 +1,11 @@
 #include "platform/machine/PathHelpers.h"
 
-#include <algorithm>
 #include <climits>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-char FoldCase(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsContinuation(unsigned char c)
 {
@@ -115,15 +109,6 @@ bool PathMatchSpecA(std::string_view strPath, std::string_view strSpec)
     while (p < strSpec.size() && strSpec[p] == '*')
         ++p;
     return p == strSpec.size();
-}
-
-bool EndsWithNoCase(std::string_view strText, std::string_view strEnding)
-{
-    if (strEnding.size() > strText.size())
-        return false;
-    // From the end, where names differ most.
-    return std::equal(strEnding.rbegin(), strEnding.rend(), strText.rbegin(),
-                      [](char a, char b) { return FoldCase(a) == FoldCase(b); });
 }
 
 bool IsValidUtf8(std::string_view strText)
