@@ -8,6 +8,7 @@
 #include "app/WizardApp.h"
 #include "res/resource.h"
 
+#include "platform/player/FrameRelay.h"
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/PlayerDispIds.h"
 #include "platform/player/VideoWindow.h"
@@ -15,14 +16,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMediaMetaData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <cstring>
 #include <memory>
@@ -415,8 +413,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
     }
 
-    // A frame on its way when the clip is switched or paused: it is handed over on the decoder's
-    // thread just before, as the sink does.
+    // A frame on its way when the clip is switched or paused: it is handed over just before, as the
+    // presenter does.
     void noFrameOfThePreviousPlaybackReachesTheWindow_data()
     {
         QTest::addColumn<bool>("bSwitch");
@@ -432,11 +430,13 @@ private slots:
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
 
-        QVideoFrame white(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_BGRX8888));
-        QVERIFY(white.map(QVideoFrame::WriteOnly));
-        std::memset(white.bits(0), 0xFF, size_t(white.mappedBytes(0)));
-        white.unmap();
-        emit player.pControl->GetVideoSink()->videoFrameChanged(white);
+        platform::FramePtr pWhite(av_frame_alloc());
+        pWhite->format = AV_PIX_FMT_BGR0;
+        pWhite->width = 64;
+        pWhite->height = 48;
+        QCOMPARE(av_frame_get_buffer(pWhite.get(), 0), 0);
+        std::memset(pWhite->data[0], 0xFF, size_t(pWhite->linesize[0]) * 48);
+        player.pControl->GetRelay().Deliver(std::move(pWhite), player.pControl->GetSource());
         const auto seen = [&player](QRgb colour) { return Near(player.pControl->GetVideoWindow()->GetPicture().pixel(180, 70), colour); };
         if (bSwitch) {
             player.pControl->SetURL(Fixture("blue.wmv"));
@@ -466,7 +466,6 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 255)),
                                   qPrintable(QColor(player.VideoPixel()).name()), kTimeout);
         QVERIFY(player.states.contains(platform::wmppsPlaying));
-        QCOMPARE(player.pControl->GetPlayer().metaData().value(QMediaMetaData::Resolution).toSize(), QSize(4000, 4000));
         QCOMPARE(player.pControl->GetVideoWindow()->GetPicture().size(), QSize(360, 293));
 
         player.pControl->SetURL(Fixture("red.mpg"));
