@@ -11,6 +11,7 @@
 #include "platform/player/FrameRelay.h"
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/PlayerDispIds.h"
+#include "platform/player/VideoDecoder.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/WindowClass.h"
 
@@ -454,6 +455,96 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(seen(qRgb(255, 0, 0)), "the frame handed over before the pause");
         }
+    }
+
+    // A Play or a Pause just before a switch, or news of the clip switched away from, concern that
+    // clip alone: the new one, which waits for Play, reports that it is ready to play, and no more.
+    void whatWasMeantForAReplacedClipNeverReachesTheNewOne_data()
+    {
+        QTest::addColumn<QString>("strStep");
+        QTest::newRow("play") << QStringLiteral("play");
+        QTest::newRow("pause") << QStringLiteral("pause");
+        QTest::newRow("its news that it plays") << QStringLiteral("playing");
+        QTest::newRow("its news of a pause") << QStringLiteral("paused");
+        QTest::newRow("its news of its end") << QStringLiteral("ended");
+        QTest::newRow("its news that it failed") << QStringLiteral("failed");
+    }
+
+    void whatWasMeantForAReplacedClipNeverReachesTheNewOne()
+    {
+        using News = platform::CMediaPlayerControl::News;
+        QFETCH(QString, strStep);
+        platform::PlayerProperties props;
+        props.bAutoStart = false;
+        PlayerUnderTest player(props);
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsStopped), kTimeout);
+        const std::uint64_t nReplaced = player.pControl->GetSource();
+        player.states.clear();
+        if (strStep == QLatin1String("play"))
+            player.pControl->Play();
+        else if (strStep == QLatin1String("pause"))
+            player.pControl->Pause();
+        player.pControl->SetURL(Fixture("blue.wmv"));
+        const QMap<QString, News> news{{QStringLiteral("playing"), News::Playing},
+                                       {QStringLiteral("paused"), News::Paused},
+                                       {QStringLiteral("ended"), News::Ended},
+                                       {QStringLiteral("failed"), News::Failed}};
+        if (news.contains(strStep))
+            player.pControl->OnNews(nReplaced, news[strStep]);
+        // The replaced clip's news was posted before the new one's first.
+        QTRY_COMPARE_WITH_TIMEOUT(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsStopped}),
+                                  kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 0, 255)), kTimeout);
+        // The new clip's own news is heard.
+        player.pControl->OnNews(player.pControl->GetSource(), News::Paused);
+        QCOMPARE(player.states.back(), int(platform::wmppsPaused));
+    }
+
+    // The largest frame shown is DCI 8K, by its pixels and by its sides; the decoder's threads follow
+    // the frame's size and the cores.
+    void framesAreShownUpToDci8k_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("bShown");
+        QTest::newRow("8K UHD") << QSize(7680, 4320) << true;
+        QTest::newRow("DCI 8K") << QSize(8192, 4320) << true;
+        QTest::newRow("a line more than DCI 8K") << QSize(8192, 4321) << false;
+        QTest::newRow("a column more than DCI 8K") << QSize(8193, 4320) << false;
+        QTest::newRow("a side over 8192, few pixels") << QSize(8193, 16) << false;
+        QTest::newRow("a square of 8192") << QSize(8192, 8192) << false;
+        QTest::newRow("one pixel") << QSize(1, 1) << true;
+        QTest::newRow("no pixel") << QSize(0, 16) << false;
+    }
+
+    void framesAreShownUpToDci8k()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, bShown);
+        QCOMPARE(platform::CVideoDecoder::IsShowable(size.width(), size.height()), bShown);
+    }
+
+    void decoderThreadsFollowTheFrameSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("nCores");
+        QTest::addColumn<int>("nThreads");
+        QTest::newRow("CIF on 16 cores") << QSize(352, 288) << 16 << 1;
+        QTest::newRow("720p on 16 cores") << QSize(1280, 720) << 16 << 1;
+        QTest::newRow("1080p on 16 cores") << QSize(1920, 1080) << 16 << 3;
+        QTest::newRow("4K on 16 cores") << QSize(3840, 2160) << 16 << 8;
+        QTest::newRow("4K on 2 cores") << QSize(3840, 2160) << 2 << 2;
+        QTest::newRow("8K on 16 cores") << QSize(7680, 4320) << 16 << 8;
+        QTest::newRow("size unknown") << QSize(0, 0) << 16 << 1;
+        QTest::newRow("cores unknown") << QSize(1920, 1080) << 0 << 1;
+    }
+
+    void decoderThreadsFollowTheFrameSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, nCores);
+        QFETCH(int, nThreads);
+        QCOMPARE(platform::CVideoDecoder::ThreadsFor(size.width(), size.height(), unsigned(nCores)), nThreads);
     }
 
     // Frames ten times the window's size each way: the window gets pictures of its own size, and a

@@ -47,6 +47,12 @@ CVideoDecoder::CVideoDecoder(const AVStream& stream)
     // one with too long a side is dropped once decoded.
     pCodec->max_pixels = kLargestArea;
     pCodec->thread_count = ThreadsFor(params.width, params.height, std::thread::hardware_concurrency());
+#ifdef ZF_TSAN
+    // Frame threads hand their frames to this one through atomics inside libavcodec, which
+    // ThreadSanitizer cannot see in a library not built for it; slice threads fill frames that this
+    // thread allocated, and meet it under locks it sees.
+    pCodec->thread_type = FF_THREAD_SLICE;
+#endif
     if (avcodec_open2(pCodec.get(), pDecoder, nullptr) < 0)
         return;
     if (IsUsableRate(stream.avg_frame_rate))
