@@ -158,6 +158,14 @@ std::uint64_t CMediaPlayerControl::GetFramesShown() const
     return m_pPlayback ? m_pPlayback->GetFramesShown() : 0;
 }
 
+std::tuple<std::uint64_t, double, double> CMediaPlayerControl::GetSyncStats() const
+{
+    if (!m_pPlayback)
+        return {};
+    const CPlayback::SyncStats stats = m_pPlayback->GetSyncStats();
+    return {stats.nFrames, stats.dMean, stats.dLargest};
+}
+
 void CMediaPlayerControl::StartPlayback(bool bAutoStart)
 {
     StopPlayback();
@@ -168,7 +176,8 @@ void CMediaPlayerControl::StartPlayback(bool bAutoStart)
         Fire(wmppsReady);
         return;
     }
-    const CPlayback::Settings settings{bAutoStart, m_dRate, m_nVolume, m_bMute};
+    const CPlayback::Settings settings{bAutoStart, m_dRate, m_nVolume, m_bMute, m_pVideoWindow->width(),
+                                       m_pVideoWindow->height()};
     m_pPlayback = CPlayback::Start(fd, m_nSource, settings, m_pRelay,
                                    [pMailbox = m_pMailbox, nSource = m_nSource](CPlayback::News news) {
                                        const std::lock_guard lock(pMailbox->mutex);

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 
 namespace platform {
 
@@ -57,6 +58,9 @@ public:
     // 1); the frames the clip now playing has shown.
     void SetPlaybackRate(double dRate);
     std::uint64_t GetFramesShown() const;
+    // The offset of picture and sound of the clip now playing: frames measured, mean and largest, in
+    // seconds (none while no sound plays).
+    std::tuple<std::uint64_t, double, double> GetSyncStats() const;
     // For tests: what hands frames to the video window, and the number of the source now set.
     CFrameRelay& GetRelay() const { return *m_pRelay; }
     std::uint64_t GetSource() const { return m_nSource; }

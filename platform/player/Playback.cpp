@@ -18,7 +18,7 @@ namespace {
 using std::chrono::milliseconds;
 
 // Every wait of the pipeline lasts at most this long before it looks at an abort again.
-constexpr milliseconds kStep(20);
+constexpr milliseconds kStep(50);
 // Packets read ahead of the decoders, and decoded frames ahead of the clock.
 constexpr std::size_t kVideoPackets = 48;
 constexpr std::size_t kAudioPackets = 256;
@@ -172,7 +172,7 @@ bool CPlayback::Open()
         if ((stream.codecpar->width > 0 || stream.codecpar->height > 0)
             && !CVideoDecoder::IsShowable(stream.codecpar->width, stream.codecpar->height))
             return false;
-        m_pVideo = std::make_unique<CVideoDecoder>(stream);
+        m_pVideo = std::make_unique<CVideoDecoder>(stream, m_settings.nShownWidth, m_settings.nShownHeight);
         if (!m_pVideo->IsOpen())
             m_pVideo.reset();
     }
@@ -302,10 +302,24 @@ void CPlayback::Present()
 
 void CPlayback::Show(DecodedFrame& frame)
 {
+    const double dTime = frame.dTime;
     m_pRelay->Deliver(std::move(frame.pFrame), m_nSource);
     ++m_nFramesShown;
+    const double dOffset = m_clock.Now() - dTime;
     const std::lock_guard lock(m_mutex);
     m_bShownOrHeard = true;
+    if (m_bSoundLeads) {
+        ++m_sync.nFrames;
+        m_dOffsetSum += dOffset;
+        m_sync.dMean = m_dOffsetSum / double(m_sync.nFrames);
+        m_sync.dLargest = std::max(m_sync.dLargest, std::abs(dOffset));
+    }
+}
+
+CPlayback::SyncStats CPlayback::GetSyncStats() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sync;
 }
 
 bool CPlayback::WaitForClock(double dTime)
@@ -407,8 +421,11 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
     m_dSoundNext = dTime + dLength;
     const double dHeard = m_pOutput->Heard();
     // While the server has sound to play, it tells the time; starved, the monotonic clock goes on.
-    if (dHeard >= m_dSegmentWritten && dHeard < m_dSoundWritten - 0.01)
+    const bool bLeads = dHeard >= m_dSegmentWritten && dHeard < m_dSoundWritten - 0.01;
+    if (bLeads)
         m_clock.SetBySound(m_dSegmentTime + (dHeard - m_dSegmentWritten));
+    const std::lock_guard lock(m_mutex);
+    m_bSoundLeads = bLeads;
     return true;
 }
 

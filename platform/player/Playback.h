@@ -45,6 +45,8 @@ public:
         double dRate = 1.0; // other than 1, the clip plays without sound
         int nVolume = 50;
         bool bMute = false;
+        int nShownWidth = 0; // the video window's size as the clip opens
+        int nShownHeight = 0;
     };
 
     // Takes fd over and returns at once; the clip opens on the playback's own thread.
@@ -56,11 +58,20 @@ public:
     CPlayback(const CPlayback&) = delete;
     CPlayback& operator=(const CPlayback&) = delete;
 
+    // How far the picture was from the sound: at each frame shown while the sound set the clock, the
+    // sound's time then less the frame's, in seconds.
+    struct SyncStats {
+        std::uint64_t nFrames = 0;
+        double dMean = 0.0;
+        double dLargest = 0.0; // the largest distance either way
+    };
+
     // On any thread; each returns at once.
     void Play();
     void Pause();
     void Abort();
     std::uint64_t GetFramesShown() const { return m_nFramesShown.load(); }
+    SyncStats GetSyncStats() const;
 
 private:
     // Where a stream's timestamps jumped, the offset that makes them go on from where they were.
@@ -117,7 +128,7 @@ private:
     double m_dSegmentTime = 0.0;
 
     // Guarded by m_mutex.
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     bool m_bTold = true; // news is told until the abort
     bool m_bWantPlay;
     bool m_bFirstData = false;
@@ -125,6 +136,9 @@ private:
     bool m_bShownOrHeard = false;
     int m_nRunning = 0; // the streams not yet at their end
     bool m_bEnded = false;
+    bool m_bSoundLeads = false;
+    double m_dOffsetSum = 0.0;
+    SyncStats m_sync;
 
     std::atomic<std::uint64_t> m_nFramesShown = 0;
 };

@@ -31,7 +31,15 @@ int CVideoDecoder::ThreadsFor(int nWidth, int nHeight, unsigned nCores)
     return int(std::clamp<std::int64_t>(nWanted, 1, std::clamp<std::int64_t>(nCores, 1, 8)));
 }
 
-CVideoDecoder::CVideoDecoder(const AVStream& stream)
+int CVideoDecoder::ReductionFor(int nWidth, int nHeight, int nShownWidth, int nShownHeight, int nMost)
+{
+    int nReduction = 0;
+    while (nReduction < nMost && (nWidth >> (nReduction + 1)) >= nShownWidth && (nHeight >> (nReduction + 1)) >= nShownHeight)
+        ++nReduction;
+    return nReduction;
+}
+
+CVideoDecoder::CVideoDecoder(const AVStream& stream, int nShownWidth, int nShownHeight)
     : m_timeBase(stream.time_base)
 {
     const AVCodecParameters& params = *stream.codecpar;
@@ -46,7 +54,11 @@ CVideoDecoder::CVideoDecoder(const AVStream& stream)
     // The decoder refuses a frame of more pixels before it allocates it, whatever the headers said;
     // one with too long a side is dropped once decoded.
     pCodec->max_pixels = kLargestArea;
-    pCodec->thread_count = ThreadsFor(params.width, params.height, std::thread::hardware_concurrency());
+    pCodec->lowres = nShownWidth > 0 && nShownHeight > 0
+        ? ReductionFor(params.width, params.height, nShownWidth, nShownHeight, pDecoder->max_lowres)
+        : 0;
+    pCodec->thread_count = ThreadsFor(params.width >> pCodec->lowres, params.height >> pCodec->lowres,
+                                      std::thread::hardware_concurrency());
 #ifdef ZF_TSAN
     // Frame threads hand their frames to this one through atomics inside libavcodec, which
     // ThreadSanitizer cannot see in a library not built for it; slice threads fill frames that this

@@ -1,7 +1,11 @@
 #pragma once
 // A clip's video stream decoded: threads chosen from the frame size and the
 // cores, and no frame of more pixels than a screen can show ever allocated,
-// whatever the headers said. Each frame comes with its time and duration in seconds of
+// whatever the headers said. Where the decoder can give its frames at a half,
+// a quarter or an eighth of their size (the older codecs: MPEG-1, MPEG-2,
+// MPEG-4 part 2, MJPEG, DV, WMV 1 and 2), frames far larger than the window
+// they are shown in are decoded at the smallest of these sizes that still
+// covers the window, which spares most of the work for what is never seen. Each frame comes with its time and duration in seconds of
 // the clip: its own timestamp, or where it has none (or one that runs
 // backwards), the one before plus a frame's duration.
 #include "platform/player/AvPointers.h"
@@ -27,8 +31,12 @@ public:
     // Decoder threads for frames of this size on this many cores: one for small frames, one for
     // about every 1280 x 720 pixels above that, no more than the cores or 8.
     static int ThreadsFor(int nWidth, int nHeight, unsigned nCores);
+    // The decoder's reduction (0 none, n: 1/2^n of each side), at most nMost, for frames of this size
+    // shown at shown.
+    static int ReductionFor(int nWidth, int nHeight, int nShownWidth, int nShownHeight, int nMost);
 
-    explicit CVideoDecoder(const AVStream& stream);
+    // nShownWidth x nShownHeight: the size its frames are shown at.
+    CVideoDecoder(const AVStream& stream, int nShownWidth, int nShownHeight);
     bool IsOpen() const { return m_pCodec != nullptr; }
 
     // Sends the packet (null: the stream's end) and hands on each frame it yields; stops when take

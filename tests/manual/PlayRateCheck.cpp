@@ -113,5 +113,8 @@ int main(int argc, char* argv[])
     std::printf("%d frames in %.1f s: %.1f frames a second (the presenter handed over %d); CPU %.2f s: %.0f %% of a "
                 "core\n",
                 nFrames, dWall, double(nFrames) / dWall, nHandedOver, dCpu, 100.0 * dCpu / dWall);
+    const auto [nSynced, dMean, dLargest] = pPlayer->GetSyncStats();
+    std::printf("picture against sound: %llu frames measured, mean %+.1f ms, largest %.1f ms\n",
+                static_cast<unsigned long long>(nSynced), 1000.0 * dMean, 1000.0 * dLargest);
     return 0;
 }
