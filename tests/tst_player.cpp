@@ -547,6 +547,32 @@ private slots:
         QCOMPARE(platform::CVideoDecoder::ThreadsFor(size.width(), size.height(), unsigned(nCores)), nThreads);
     }
 
+    // Frames far larger than the window are decoded smaller where the codec can: at the smallest
+    // half, quarter or eighth that still covers the window.
+    void largeFramesAreDecodedAtTheSizeShown_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<int>("nMost");
+        QTest::addColumn<int>("nReduction");
+        QTest::newRow("4K on the page") << QSize(3840, 2160) << 3 << 2;
+        QTest::newRow("1080p on the page") << QSize(1920, 1080) << 3 << 1;
+        QTest::newRow("8K on the page, at most an eighth") << QSize(7680, 4320) << 3 << 3;
+        QTest::newRow("8K, a codec that halves at most") << QSize(7680, 4320) << 1 << 1;
+        QTest::newRow("4K, a codec that cannot") << QSize(3840, 2160) << 0 << 0;
+        QTest::newRow("CIF, smaller than the page") << QSize(352, 288) << 3 << 0;
+        QTest::newRow("twice the page but for one line") << QSize(840, 629) << 3 << 0;
+        QTest::newRow("twice the page exactly") << QSize(840, 630) << 3 << 1;
+    }
+
+    void largeFramesAreDecodedAtTheSizeShown()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(int, nMost);
+        QFETCH(int, nReduction);
+        // The play page's video window.
+        QCOMPARE(platform::CVideoDecoder::ReductionFor(frame.width(), frame.height(), 420, 315, nMost), nReduction);
+    }
+
     // Frames ten times the window's size each way: the window gets pictures of its own size, and a
     // switch away from the large clip plays the next one.
     void aClipOfLargeFramesPlaysIntoPicturesOfTheWindowsSize()
