@@ -37,10 +37,16 @@ bool CAudioDecoder::Decode(const AVPacket* pPacket, int nRate, const Take& take)
         const double dTime = frame.best_effort_timestamp != AV_NOPTS_VALUE
             ? double(frame.best_effort_timestamp) * av_q2d(m_timeBase)
             : m_dNextTime;
-        m_dNextTime = dTime + double(frame.nb_samples) / frame.sample_rate;
+        const double dLength = double(frame.nb_samples) / frame.sample_rate;
+        m_dNextTime = dTime + dLength;
+        if (nRate == 0) {
+            if (!take(nullptr, 0, dTime, dLength))
+                return false;
+            continue;
+        }
         if (!Resample(frame, nRate) || m_samples.empty())
             continue;
-        if (!take(m_samples.data(), m_samples.size(), dTime))
+        if (!take(m_samples.data(), m_samples.size(), dTime, dLength))
             return false;
     }
 }

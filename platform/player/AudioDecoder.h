@@ -14,8 +14,9 @@ namespace platform {
 
 class CAudioDecoder {
 public:
-    // The samples of one frame at the output's rate, and the time of its first one in seconds.
-    using Take = std::function<bool(const std::uint8_t* pData, std::size_t nBytes, double dTime)>;
+    // The samples of one frame at the output's rate (none where nothing is to be heard), the time of
+    // its first one and its length, in seconds.
+    using Take = std::function<bool(const std::uint8_t* pData, std::size_t nBytes, double dTime, double dLength)>;
 
     explicit CAudioDecoder(const AVStream& stream);
     ~CAudioDecoder();
@@ -25,8 +26,8 @@ public:
     // The rate the stream itself names; 0 when it names none.
     int GetStreamRate() const { return m_nStreamRate; }
 
-    // Sends the packet (null: the end) and hands on each frame's samples at nRate; false when take
-    // stopped it.
+    // Sends the packet (null: the end) and hands on each frame's samples at nRate, or only its time
+    // where nRate is 0; false when take stopped it.
     bool Decode(const AVPacket* pPacket, int nRate, const Take& take);
 
 private:

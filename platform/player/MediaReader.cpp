@@ -50,6 +50,8 @@ int CMediaReader::Read(void* pOpaque, uint8_t* pBuffer, int nBytes)
     auto* pReader = static_cast<CMediaReader*>(pOpaque);
     if (pReader->IsCancelled())
         return AVERROR_EXIT;
+    if (pReader->m_nRead >= pReader->m_nReadLimit)
+        return AVERROR_EOF;
     ssize_t nRead = -1;
     do {
         nRead = ::pread(pReader->m_fd, pBuffer, size_t(std::min(nBytes, kPiece)), pReader->m_nPos);
@@ -59,6 +61,7 @@ int CMediaReader::Read(void* pOpaque, uint8_t* pBuffer, int nBytes)
     if (nRead == 0)
         return AVERROR_EOF;
     pReader->m_nPos += nRead;
+    pReader->m_nRead += nRead;
     return int(nRead);
 }
 

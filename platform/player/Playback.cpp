@@ -205,6 +205,7 @@ void CPlayback::ReadPackets()
         // A stream that appears only later is not played.
         if (!pQueue)
             continue;
+        m_pReader->Found();
         Mend(*pPacket, times[std::size_t(nStream)]);
         while (!pQueue->Push(pPacket, kStep)) {
             if (IsAborted())
@@ -337,8 +338,16 @@ void CPlayback::PlaySound()
 {
     const int nStreamRate = m_pAudio->GetStreamRate();
     m_nSoundRate = nStreamRate > 0 ? std::clamp(nStreamRate, 8000, 192000) : 48000;
-    const auto take = [this](const std::uint8_t* pData, std::size_t nBytes, double dTime) {
-        return WriteSound(pData, nBytes, dTime);
+    // Slowed down or sped up, the clip plays without sound.
+    if (m_settings.dRate == 1.0) {
+        m_pOutput = std::make_unique<CAudioOutput>(m_nSoundRate, m_settings.nVolume, m_settings.bMute, *m_pCancel);
+        if (!m_pOutput->IsOpen())
+            m_pOutput.reset();
+    }
+    // Without an output nothing is resampled: the sound only keeps its time.
+    const int nRate = m_pOutput ? m_nSoundRate : 0;
+    const auto take = [this](const std::uint8_t* pData, std::size_t nBytes, double dTime, double dLength) {
+        return Sound(pData, nBytes, dTime, dLength);
     };
     for (;;) {
         PacketPtr pPacket;
@@ -351,7 +360,7 @@ void CPlayback::PlaySound()
             continue;
         }
         const bool bEnd = result == CBoundedQueue<PacketPtr>::Finished;
-        if (!m_pAudio->Decode(bEnd ? nullptr : pPacket.get(), m_nSoundRate, take))
+        if (!m_pAudio->Decode(bEnd ? nullptr : pPacket.get(), nRate, take))
             return;
         if (bEnd)
             break;
@@ -362,9 +371,8 @@ void CPlayback::PlaySound()
         StreamDone();
 }
 
-bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double dTime)
+bool CPlayback::Sound(const std::uint8_t* pData, std::size_t nBytes, double dTime, double dLength)
 {
-    const double dLength = double(nBytes) / CAudioOutput::kBytesPerFrame / m_nSoundRate;
     if (!m_bSoundStarted) {
         FirstData(dTime);
         // Sound that comes after the picture's start waits for its time; sound that is over by then
@@ -385,12 +393,6 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
             return false;
     }
     m_dSoundEnd = std::max(m_dSoundEnd, dTime + dLength);
-    if (!m_bOutputTried && m_settings.dRate == 1.0) {
-        m_bOutputTried = true;
-        m_pOutput = std::make_unique<CAudioOutput>(m_nSoundRate, m_settings.nVolume, m_settings.bMute, *m_pCancel);
-        if (!m_pOutput->IsOpen())
-            m_pOutput.reset();
-    }
     {
         const std::lock_guard lock(m_mutex);
         m_bShownOrHeard = true;
@@ -400,6 +402,11 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
         m_bSoundStarted = true;
         return WaitForClock(dTime);
     }
+    return WriteSound(pData, nBytes, dTime, dLength);
+}
+
+bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double dTime, double dLength)
+{
     m_pOutput->SetCorked(false);
     const double dGap = dTime - m_dSoundNext;
     if (m_bSoundStarted && dGap > 0.0 && dGap <= kLongestSilence) {
@@ -417,7 +424,7 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
         m_pOutput.reset();
         return !IsAborted();
     }
-    m_dSoundWritten += dLength;
+    m_dSoundWritten += double(nBytes) / CAudioOutput::kBytesPerFrame / m_nSoundRate;
     m_dSoundNext = dTime + dLength;
     const double dHeard = m_pOutput->Heard();
     // While the server has sound to play, it tells the time; starved, the monotonic clock goes on.

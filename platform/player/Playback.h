@@ -89,7 +89,8 @@ private:
     void Present();
     void Show(DecodedFrame& frame);
     void PlaySound();
-    bool WriteSound(const std::uint8_t* pData, std::size_t nBytes, double dTime);
+    bool Sound(const std::uint8_t* pData, std::size_t nBytes, double dTime, double dLength);
+    bool WriteSound(const std::uint8_t* pData, std::size_t nBytes, double dTime, double dLength);
     bool WaitForClock(double dTime);
     void FirstData(double dTime);
     void StreamDone();
@@ -119,7 +120,6 @@ private:
     // The sound's own thread.
     std::unique_ptr<CAudioOutput> m_pOutput;
     int m_nSoundRate = 48000; // what the output plays
-    bool m_bOutputTried = false;
     bool m_bSoundStarted = false;
     double m_dSoundNext = 0.0;    // the time the next sound should have
     double m_dSoundWritten = 0.0; // seconds of sound written
