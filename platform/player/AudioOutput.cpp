@@ -12,6 +12,8 @@ constexpr std::chrono::milliseconds kConnectDeadline(2000);
 // The server's buffer: enough to ride out a busy moment, short enough that a pause is heard at once.
 constexpr int kBufferMilliseconds = 150;
 constexpr int kStep = 10; // milliseconds between looks at the server and at a cancel
+// A server that takes no sound for this long has stopped playing the stream.
+constexpr std::chrono::milliseconds kStallDeadline(1000);
 
 bool Finished(pa_operation* pOperation)
 {
@@ -117,16 +119,15 @@ void CAudioOutput::Iterate(int nMilliseconds)
 
 bool CAudioOutput::Write(const std::uint8_t* pData, std::size_t nBytes)
 {
+    auto lastTaken = std::chrono::steady_clock::now();
     while (nBytes > 0) {
         if (!m_pStream || StreamFailed() || m_bCancel.load())
             return false;
         const std::size_t nRoom = pa_stream_writable_size(m_pStream);
-        if (nRoom == 0 || nRoom == std::size_t(-1)) {
-            Iterate(kStep);
-            continue;
-        }
-        const std::size_t nPart = std::min(nBytes, nRoom) / kBytesPerFrame * kBytesPerFrame;
+        const std::size_t nPart = nRoom == std::size_t(-1) ? 0 : std::min(nBytes, nRoom) / kBytesPerFrame * kBytesPerFrame;
         if (nPart == 0) {
+            if (std::chrono::steady_clock::now() - lastTaken > kStallDeadline)
+                return false;
             Iterate(kStep);
             continue;
         }
@@ -134,6 +135,7 @@ bool CAudioOutput::Write(const std::uint8_t* pData, std::size_t nBytes)
             return false;
         pData += nPart;
         nBytes -= nPart;
+        lastTaken = std::chrono::steady_clock::now();
     }
     Iterate(0);
     return true;

@@ -28,7 +28,8 @@ public:
     CAudioOutput& operator=(const CAudioOutput&) = delete;
 
     bool IsOpen() const { return m_pStream != nullptr; }
-    // Writes the samples, waiting for room; false when the stream failed or the wait was cancelled.
+    // Writes the samples, waiting for room; false when the stream failed, the server took nothing for
+    // a second, or the wait was cancelled.
     bool Write(const std::uint8_t* pData, std::size_t nBytes);
     // Seconds of the stream heard so far (the server's own account, with its latency); negative
     // while it has none.

@@ -194,8 +194,10 @@ void CPlayback::ReadPackets()
         if (!pPacket)
             return;
         const int nRead = av_read_frame(m_pInput.get(), pPacket.get());
-        if (nRead == AVERROR(EAGAIN))
+        if (nRead == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(kStep);
             continue;
+        }
         if (nRead < 0)
             return;
         const int nStream = pPacket->stream_index;
