@@ -411,17 +411,16 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
 {
     m_pOutput->SetCorked(false);
     const double dGap = dTime - m_dSoundNext;
+    std::vector<std::uint8_t> silence;
     if (m_bSoundStarted && dGap > 0.0 && dGap <= kLongestSilence) {
-        const std::vector<std::uint8_t> silence(std::size_t(dGap * m_nSoundRate) * CAudioOutput::kBytesPerFrame);
-        if (!m_pOutput->Write(silence.data(), silence.size()))
-            return !IsAborted();
-        m_dSoundWritten += dGap;
+        silence.resize(std::size_t(dGap * m_nSoundRate) * CAudioOutput::kBytesPerFrame);
+        m_dSoundWritten += double(silence.size()) / CAudioOutput::kBytesPerFrame / m_nSoundRate;
     } else if (!m_bSoundStarted || std::abs(dGap) > kLatestFrame) {
         m_dSegmentWritten = m_dSoundWritten;
         m_dSegmentTime = dTime;
     }
     m_bSoundStarted = true;
-    if (!m_pOutput->Write(pData, nBytes)) {
+    if (!m_pOutput->Write(silence.data(), silence.size()) || !m_pOutput->Write(pData, nBytes)) {
         // A stream the server dropped: the rest plays without sound.
         m_pOutput.reset();
         return !IsAborted();
