@@ -573,6 +573,25 @@ private slots:
         QCOMPARE(platform::CVideoDecoder::ReductionFor(frame.width(), frame.height(), 420, 315, nMost), nReduction);
     }
 
+    // A clip with sound, where no sound server runs (as on a machine without sound, and in these
+    // tests): its picture plays, and it ends once its sound, kept in time without being heard, has.
+    void aClipWithSoundPlaysToItsEndWithoutASoundServer()
+    {
+        qputenv("PULSE_SERVER", "unix:/nonexistent/native");
+        const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+        PlayerUnderTest player;
+        QElapsedTimer clock;
+        clock.start();
+        player.pControl->SetURL(Fixture("orange-with-sound.avi"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 128, 0)), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsMediaEnded), kTimeout);
+        QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying, platform::wmppsMediaEnded,
+                                            platform::wmppsStopped}));
+        // Three seconds of clip, not the moment its packets were read.
+        QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(std::get<0>(player.pControl->GetSyncStats()), std::uint64_t(0));
+    }
+
     // Frames ten times the window's size each way: the window gets pictures of its own size, and a
     // switch away from the large clip plays the next one.
     void aClipOfLargeFramesPlaysIntoPicturesOfTheWindowsSize()

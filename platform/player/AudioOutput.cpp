@@ -14,6 +14,7 @@ constexpr int kBufferMilliseconds = 150;
 constexpr int kStep = 10; // milliseconds between looks at the server and at a cancel
 // A server that takes no sound for this long has stopped playing the stream.
 constexpr std::chrono::milliseconds kStallDeadline(1000);
+constexpr std::chrono::milliseconds kTriggerAfter(40);
 
 bool Finished(pa_operation* pOperation)
 {
@@ -126,8 +127,13 @@ bool CAudioOutput::Write(const std::uint8_t* pData, std::size_t nBytes)
         const std::size_t nRoom = pa_stream_writable_size(m_pStream);
         const std::size_t nPart = nRoom == std::size_t(-1) ? 0 : std::min(nBytes, nRoom) / kBytesPerFrame * kBytesPerFrame;
         if (nPart == 0) {
-            if (std::chrono::steady_clock::now() - lastTaken > kStallDeadline)
+            const auto waited = std::chrono::steady_clock::now() - lastTaken;
+            if (waited > kStallDeadline)
                 return false;
+            // A full buffer that is not played yet waits for more than the server asks for: it is
+            // started as it stands.
+            if (waited > kTriggerAfter)
+                Trigger();
             Iterate(kStep);
             continue;
         }
@@ -147,6 +153,12 @@ double CAudioOutput::Heard() const
     if (!m_pStream || pa_stream_get_time(m_pStream, &nTime) < 0)
         return -1.0;
     return double(nTime) / 1e6;
+}
+
+void CAudioOutput::Trigger()
+{
+    if (pa_operation* pOperation = pa_stream_trigger(m_pStream, nullptr, nullptr))
+        pa_operation_unref(pOperation);
 }
 
 void CAudioOutput::SetCorked(bool bCorked)

@@ -46,6 +46,7 @@ private:
     bool ContextFailed() const;
     bool StreamReady() const;
     bool StreamFailed() const;
+    void Trigger();
     void Close();
 
     const std::atomic<bool>& m_bCancel;

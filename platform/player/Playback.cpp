@@ -308,10 +308,12 @@ void CPlayback::Show(DecodedFrame& frame)
     const double dTime = frame.dTime;
     m_pRelay->Deliver(std::move(frame.pFrame), m_nSource);
     ++m_nFramesShown;
-    const double dOffset = m_clock.Now() - dTime;
     const std::lock_guard lock(m_mutex);
     m_bShownOrHeard = true;
     if (m_bSoundLeads) {
+        // What is heard now, from the server's last account, against the frame's time.
+        const double dOffset = m_dHeard + std::chrono::duration<double>(std::chrono::steady_clock::now() - m_heardAt).count()
+            - dTime;
         ++m_sync.nFrames;
         m_dOffsetSum += dOffset;
         m_sync.dMean = m_dOffsetSum / double(m_sync.nFrames);
@@ -423,6 +425,8 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
     if (!m_pOutput->Write(silence.data(), silence.size()) || !m_pOutput->Write(pData, nBytes)) {
         // A stream the server dropped: the rest plays without sound.
         m_pOutput.reset();
+        const std::lock_guard lock(m_mutex);
+        m_bSoundLeads = false;
         return !IsAborted();
     }
     m_dSoundWritten += double(nBytes) / CAudioOutput::kBytesPerFrame / m_nSoundRate;
@@ -430,10 +434,13 @@ bool CPlayback::WriteSound(const std::uint8_t* pData, std::size_t nBytes, double
     const double dHeard = m_pOutput->Heard();
     // While the server has sound to play, it tells the time; starved, the monotonic clock goes on.
     const bool bLeads = dHeard >= m_dSegmentWritten && dHeard < m_dSoundWritten - 0.01;
+    const double dHeardTime = m_dSegmentTime + (dHeard - m_dSegmentWritten);
     if (bLeads)
-        m_clock.SetBySound(m_dSegmentTime + (dHeard - m_dSegmentWritten));
+        m_clock.SetBySound(dHeardTime);
     const std::lock_guard lock(m_mutex);
     m_bSoundLeads = bLeads;
+    m_dHeard = dHeardTime;
+    m_heardAt = std::chrono::steady_clock::now();
     return true;
 }
 

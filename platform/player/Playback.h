@@ -18,6 +18,7 @@
 #include "platform/player/VideoDecoder.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,7 +60,7 @@ public:
     CPlayback& operator=(const CPlayback&) = delete;
 
     // How far the picture was from the sound: at each frame shown while the sound set the clock, the
-    // sound's time then less the frame's, in seconds.
+    // time of what was heard then (by the server's own account) less the frame's, in seconds.
     struct SyncStats {
         std::uint64_t nFrames = 0;
         double dMean = 0.0;
@@ -137,6 +138,8 @@ private:
     int m_nRunning = 0; // the streams not yet at their end
     bool m_bEnded = false;
     bool m_bSoundLeads = false;
+    double m_dHeard = 0.0; // the clip's time heard at m_heardAt, as the server last told it
+    std::chrono::steady_clock::time_point m_heardAt;
     double m_dOffsetSum = 0.0;
     SyncStats m_sync;
 
