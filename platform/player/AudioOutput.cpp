@@ -14,7 +14,6 @@ constexpr int kBufferMilliseconds = 150;
 constexpr int kStep = 10; // milliseconds between looks at the server and at a cancel
 // A server that takes no sound for this long has stopped playing the stream.
 constexpr std::chrono::milliseconds kStallDeadline(1000);
-constexpr std::chrono::milliseconds kTriggerAfter(40);
 
 bool Finished(pa_operation* pOperation)
 {
@@ -48,8 +47,9 @@ CAudioOutput::CAudioOutput(int nRate, int nVolume, bool bMute, const std::atomic
     pa_cvolume volume;
     pa_cvolume_set(&volume, kChannels,
                    bMute ? PA_VOLUME_MUTED : pa_sw_volume_from_linear(std::clamp(nVolume, 0, 100) / 100.0));
+    // Corked until the first sound is written: a stream left empty meanwhile would start in an underrun.
     const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
-                                         | PA_STREAM_ADJUST_LATENCY);
+                                         | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(m_pStream, nullptr, &buffer, flags, &volume, nullptr) < 0
         || !WaitForReady(&CAudioOutput::StreamReady, &CAudioOutput::StreamFailed))
         Close();
@@ -127,13 +127,8 @@ bool CAudioOutput::Write(const std::uint8_t* pData, std::size_t nBytes)
         const std::size_t nRoom = pa_stream_writable_size(m_pStream);
         const std::size_t nPart = nRoom == std::size_t(-1) ? 0 : std::min(nBytes, nRoom) / kBytesPerFrame * kBytesPerFrame;
         if (nPart == 0) {
-            const auto waited = std::chrono::steady_clock::now() - lastTaken;
-            if (waited > kStallDeadline)
+            if (std::chrono::steady_clock::now() - lastTaken > kStallDeadline)
                 return false;
-            // A full buffer that is not played yet waits for more than the server asks for: it is
-            // started as it stands.
-            if (waited > kTriggerAfter)
-                Trigger();
             Iterate(kStep);
             continue;
         }
@@ -153,12 +148,6 @@ double CAudioOutput::Heard() const
     if (!m_pStream || pa_stream_get_time(m_pStream, &nTime) < 0)
         return -1.0;
     return double(nTime) / 1e6;
-}
-
-void CAudioOutput::Trigger()
-{
-    if (pa_operation* pOperation = pa_stream_trigger(m_pStream, nullptr, nullptr))
-        pa_operation_unref(pOperation);
 }
 
 void CAudioOutput::SetCorked(bool bCorked)

@@ -46,14 +46,13 @@ private:
     bool ContextFailed() const;
     bool StreamReady() const;
     bool StreamFailed() const;
-    void Trigger();
     void Close();
 
     const std::atomic<bool>& m_bCancel;
     pa_mainloop* m_pLoop = nullptr;
     pa_context* m_pContext = nullptr;
     pa_stream* m_pStream = nullptr;
-    bool m_bCorked = false;
+    bool m_bCorked = true;
 };
 
 } // namespace platform
