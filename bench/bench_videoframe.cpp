@@ -1,5 +1,5 @@
-// What one decoded frame costs on its way into the video window, thread by thread: on the player's
-// thread the hand-over to the relay (as the sink calls it), on the relay's thread the scaling
+// What one decoded frame costs on its way into the video window, thread by thread: on the
+// presenter's thread the hand-over to the relay, on the relay's thread the scaling
 // straight to the window's size, on the user-interface thread the picture into the window, combined
 // with the layer and painted. The CPU column is the thread's own CPU time. Run it on the window
 // system the program uses (under X: QT_QPA_PLATFORM=xcb, the default when DISPLAY is set); without a
@@ -11,6 +11,7 @@
 // loses), psnr_tiles of sharp-edged tiles and thin lines. BM_ScalerWidth: the program's scaler by
 // window width, every width from 200 to 1000 pixels, for a width where the scaler takes a slow path
 // stands out from its neighbours.
+#include "platform/player/AvPointers.h"
 #include "platform/player/FrameRelay.h"
 #include "platform/player/FrameScaler.h"
 #include "platform/player/VideoWindow.h"
@@ -19,8 +20,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
 
 #include <cmath>
 #include <memory>
@@ -42,92 +41,90 @@ QSize WindowSize(const benchmark::State& state)
     return {static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
 }
 
-// A frame as the decoder hands it over: planar YUV 4:2:0, mid grey with some detail.
-QVideoFrame DecodedFrame(QSize size)
+// A frame in planar YUV 4:2:0, as most decoders give it.
+platform::FramePtr NewFrame(QSize size)
 {
-    QVideoFrame frame(QVideoFrameFormat(size, QVideoFrameFormat::Format_YUV420P));
-    frame.map(QVideoFrame::WriteOnly);
-    for (int plane = 0; plane < frame.planeCount(); ++plane) {
-        const int nBytes = frame.mappedBytes(plane);
+    platform::FramePtr pFrame(av_frame_alloc());
+    pFrame->format = AV_PIX_FMT_YUV420P;
+    pFrame->width = size.width();
+    pFrame->height = size.height();
+    av_frame_get_buffer(pFrame.get(), 0);
+    return pFrame;
+}
+
+// Mid grey with some detail.
+platform::FramePtr DecodedFrame(QSize size)
+{
+    platform::FramePtr pFrame = NewFrame(size);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int nBytes = pFrame->linesize[plane] * (plane == 0 ? size.height() : (size.height() + 1) / 2);
         for (int i = 0; i < nBytes; ++i)
-            frame.bits(plane)[i] = static_cast<uchar>(96 + (i * 7) % 64);
+            pFrame->data[plane][i] = static_cast<uchar>(96 + (i * 7) % 64);
     }
-    frame.unmap();
-    return frame;
+    return pFrame;
 }
 
 // A zone plate in luma, with colour that changes across the frame.
-QVideoFrame ZonePlate(QSize size)
+platform::FramePtr ZonePlate(QSize size)
 {
-    QVideoFrame frame(QVideoFrameFormat(size, QVideoFrameFormat::Format_YUV420P));
-    frame.map(QVideoFrame::WriteOnly);
+    platform::FramePtr pFrame = NewFrame(size);
     const double dScale = M_PI / (2.0 * size.width());
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            frame.bits(0)[qsizetype(y) * frame.bytesPerLine(0) + x] =
+            pFrame->data[0][qsizetype(y) * pFrame->linesize[0] + x] =
                 static_cast<uchar>(126 + 90 * std::cos(dScale * (double(x) * x + double(y) * y)));
     for (int y = 0; y < size.height() / 2; ++y)
         for (int x = 0; x < size.width() / 2; ++x) {
-            frame.bits(1)[qsizetype(y) * frame.bytesPerLine(1) + x] = static_cast<uchar>(64 + 128 * x / size.width());
-            frame.bits(2)[qsizetype(y) * frame.bytesPerLine(2) + x] = static_cast<uchar>(64 + 128 * y / size.height());
+            pFrame->data[1][qsizetype(y) * pFrame->linesize[1] + x] = static_cast<uchar>(64 + 128 * x / size.width());
+            pFrame->data[2][qsizetype(y) * pFrame->linesize[2] + x] = static_cast<uchar>(64 + 128 * y / size.height());
         }
-    frame.unmap();
-    return frame;
+    return pFrame;
 }
 
 // Sharp edges as in titles and graphics: tiles of unrelated colour, crossed by thin lines.
-QVideoFrame Tiles(QSize size)
+platform::FramePtr Tiles(QSize size)
 {
-    QVideoFrame frame(QVideoFrameFormat(size, QVideoFrameFormat::Format_YUV420P));
-    frame.map(QVideoFrame::WriteOnly);
+    platform::FramePtr pFrame = NewFrame(size);
     const auto tile = [](int x, int y, int nSalt) {
         return static_cast<uchar>(((x / 37) * 97 + (y / 23) * 61 + nSalt) % 200 + 28);
     };
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            frame.bits(0)[qsizetype(y) * frame.bytesPerLine(0) + x] = x % 29 == 0 || y % 31 == 0 ? 235 : tile(x, y, 0);
+            pFrame->data[0][qsizetype(y) * pFrame->linesize[0] + x] = x % 29 == 0 || y % 31 == 0 ? 235 : tile(x, y, 0);
     for (int y = 0; y < size.height() / 2; ++y)
         for (int x = 0; x < size.width() / 2; ++x) {
-            frame.bits(1)[qsizetype(y) * frame.bytesPerLine(1) + x] = tile(2 * x, 2 * y, 50);
-            frame.bits(2)[qsizetype(y) * frame.bytesPerLine(2) + x] = tile(2 * x, 2 * y, 120);
+            pFrame->data[1][qsizetype(y) * pFrame->linesize[1] + x] = tile(2 * x, 2 * y, 50);
+            pFrame->data[2][qsizetype(y) * pFrame->linesize[2] + x] = tile(2 * x, 2 * y, 120);
         }
-    frame.unmap();
-    return frame;
+    return pFrame;
 }
 
 // The scaler itself, without the program around it, for a planar 4:2:0 frame and a picture size.
 class RawScaler {
 public:
-    RawScaler(const QVideoFrame& frame, QSize size, int nFlags)
+    RawScaler(const AVFrame& frame, QSize size, int nFlags)
         : m_frame(frame)
-        , m_pContext(sws_getContext(frame.width(), frame.height(), AV_PIX_FMT_YUV420P, size.width(), size.height(),
+        , m_pContext(sws_getContext(frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
                                     AV_PIX_FMT_BGRA, nFlags, nullptr, nullptr, nullptr))
     {
-        m_frame.map(QVideoFrame::ReadOnly);
     }
-    ~RawScaler()
-    {
-        sws_freeContext(m_pContext);
-        m_frame.unmap();
-    }
+    ~RawScaler() { sws_freeContext(m_pContext); }
     RawScaler(const RawScaler&) = delete;
     RawScaler& operator=(const RawScaler&) = delete;
 
     int Scale(QImage& picture)
     {
-        const uint8_t* planes[] = {m_frame.bits(0), m_frame.bits(1), m_frame.bits(2), nullptr};
-        const int lines[] = {m_frame.bytesPerLine(0), m_frame.bytesPerLine(1), m_frame.bytesPerLine(2), 0};
         uint8_t* pTarget = picture.bits();
         const int nTargetLine = int(picture.bytesPerLine());
-        return sws_scale(m_pContext, planes, lines, 0, m_frame.height(), &pTarget, &nTargetLine);
+        return sws_scale(m_pContext, m_frame.data, m_frame.linesize, 0, m_frame.height, &pTarget, &nTargetLine);
     }
 
 private:
-    QVideoFrame m_frame;
+    const AVFrame& m_frame;
     SwsContext* m_pContext;
 };
 
-QImage Scaled(const QVideoFrame& frame, QSize size, int nFlags)
+QImage Scaled(const AVFrame& frame, QSize size, int nFlags)
 {
     QImage picture(size, QImage::Format_RGB32);
     RawScaler(frame, size, nFlags).Scale(picture);
@@ -157,13 +154,14 @@ void BM_ScalerFlags(benchmark::State& state)
 {
     const int nFlags = kFlags[state.range(0)];
     const QSize window(360, 293);
-    const QVideoFrame frame = ZonePlate({static_cast<int>(state.range(1)), static_cast<int>(state.range(2))});
+    const QSize size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const platform::FramePtr pFrame = ZonePlate(size);
     state.SetLabel(kFlagNames[state.range(0)]);
-    state.counters["psnr"] = Psnr(Scaled(frame, window, nFlags), Scaled(frame, window, kReference));
-    const QVideoFrame tiles = Tiles(frame.size());
-    state.counters["psnr_tiles"] = Psnr(Scaled(tiles, window, nFlags), Scaled(tiles, window, kReference));
+    state.counters["psnr"] = Psnr(Scaled(*pFrame, window, nFlags), Scaled(*pFrame, window, kReference));
+    const platform::FramePtr pTiles = Tiles(size);
+    state.counters["psnr_tiles"] = Psnr(Scaled(*pTiles, window, nFlags), Scaled(*pTiles, window, kReference));
     QImage picture = platform::CFrameScaler::NewPicture(window);
-    RawScaler scaler(frame, window, nFlags);
+    RawScaler scaler(*pFrame, window, nFlags);
     for (auto _ : state)
         benchmark::DoNotOptimize(scaler.Scale(picture));
 }
@@ -171,24 +169,24 @@ void BM_ScalerFlags(benchmark::State& state)
 // The program's scaler by window width, the height in the page's proportions.
 void BM_ScalerWidth(benchmark::State& state)
 {
-    const QVideoFrame frame = DecodedFrame(FrameSize(state));
+    const platform::FramePtr pFrame = DecodedFrame(FrameSize(state));
     const int nWidth = static_cast<int>(state.range(2));
     QImage picture = platform::CFrameScaler::NewPicture({nWidth, nWidth * 293 / 360});
     platform::CFrameScaler scaler;
     for (auto _ : state)
-        benchmark::DoNotOptimize(scaler.Scale(frame, picture, true));
+        benchmark::DoNotOptimize(scaler.Scale(*pFrame, picture, true));
 }
 
-// On Qt's decoder thread: a frame handed over by the sink. The relay's thread scales it meanwhile.
+// On the presenter's thread: a frame handed over. The relay's thread scales it meanwhile.
 void BM_PlayerThread(benchmark::State& state)
 {
     platform::CVideoWindow window(nullptr);
     window.resize(WindowSize(state));
     auto pRelay = platform::CFrameRelay::Create(&window, true);
     pRelay->SetSize(window.size());
-    const QVideoFrame frame = DecodedFrame(FrameSize(state));
+    const platform::FramePtr pFrame = DecodedFrame(FrameSize(state));
     for (auto _ : state) {
-        pRelay->Deliver(frame);
+        pRelay->Deliver(platform::FramePtr(av_frame_clone(pFrame.get())), 0);
         // The window takes the picture and gives the one before back, as it does while a clip plays.
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -200,11 +198,11 @@ void BM_PlayerThread(benchmark::State& state)
 // On the relay's thread: a frame scaled into a picture of the window's size.
 void BM_RelayThread(benchmark::State& state)
 {
-    const QVideoFrame frame = DecodedFrame(FrameSize(state));
+    const platform::FramePtr pFrame = DecodedFrame(FrameSize(state));
     QImage picture = platform::CFrameScaler::NewPicture(WindowSize(state));
     platform::CFrameScaler scaler;
     for (auto _ : state)
-        benchmark::DoNotOptimize(scaler.Scale(frame, picture, true));
+        benchmark::DoNotOptimize(scaler.Scale(*pFrame, picture, true));
 }
 
 // On the user-interface thread: a scaled picture into the shown window, painted and flushed.
@@ -215,7 +213,7 @@ void BM_UserInterfaceThread(benchmark::State& state)
     window.show();
     QImage picture(window.size(), QImage::Format_RGB32);
     platform::CFrameScaler scaler;
-    scaler.Scale(DecodedFrame(FrameSize(state)), picture, true);
+    scaler.Scale(*DecodedFrame(FrameSize(state)), picture, true);
     for (auto _ : state) {
         picture = window.SetPicture(picture);
         window.repaint();

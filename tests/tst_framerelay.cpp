@@ -6,8 +6,6 @@
 #include "platform/player/FrameRelay.h"
 #include "platform/player/VideoWindow.h"
 
-#include <QVideoFrame>
-
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -26,17 +24,27 @@ QRgb ColourNamed(const QString& strName)
 }
 
 // A frame as a decoder might hand it over, of one colour.
-QVideoFrame SolidFrame(QRgb colour)
+platform::FramePtr SolidFrame(QRgb colour)
 {
-    QVideoFrame frame(QVideoFrameFormat(QSize(32, 24), QVideoFrameFormat::Format_BGRX8888));
-    if (frame.map(QVideoFrame::WriteOnly)) {
-        for (int y = 0; y < frame.height(); ++y) {
-            auto* pLine = reinterpret_cast<quint32*>(frame.bits(0) + qsizetype(y) * frame.bytesPerLine(0));
-            std::fill(pLine, pLine + frame.width(), quint32(colour));
-        }
-        frame.unmap();
+    platform::FramePtr pFrame(av_frame_alloc());
+    pFrame->format = AV_PIX_FMT_BGR0;
+    pFrame->width = 32;
+    pFrame->height = 24;
+    if (av_frame_get_buffer(pFrame.get(), 0) < 0)
+        return nullptr;
+    for (int y = 0; y < pFrame->height; ++y) {
+        auto* pLine = reinterpret_cast<quint32*>(pFrame->data[0] + qsizetype(y) * pFrame->linesize[0]);
+        std::fill(pLine, pLine + pFrame->width, quint32(colour));
     }
-    return frame;
+    return pFrame;
+}
+
+// Until the relay's thread has scaled and posted what it was given, without taking anything the
+// window's thread was posted.
+void UntilIdle(const platform::CFrameRelay& relay)
+{
+    while (!relay.IsIdle())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool Shows(const platform::CVideoWindow& window, QRgb colour)
@@ -50,35 +58,37 @@ bool Shows(const platform::CVideoWindow& window, QRgb colour)
 class TestFrameRelay : public QObject {
     Q_OBJECT
 private slots:
-    // Steps: "expect N" and "begin N" (the control expects, the engine begins, source N); "deliver
-    // COLOUR" (a frame handed over); "scaled" (the relay's thread is given time to scale and post the
-    // picture, while the window's thread does nothing); "pause"; "resize W H" (the window and the
-    // relay's size); "stop"; "show" (the window's thread takes what was posted).
+    // Steps: "expect N" (the control expects source N); "deliver COLOUR N" (a frame of source N handed
+    // over); "scaled" (the relay's thread has scaled and posted the picture, while the window's thread
+    // does nothing); "pause"; "resize W H" (the window and the relay's size); "stop"; "show" (the
+    // window's thread takes what was posted).
     void whatReachesTheWindow_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("strNever"); // a colour that must never be shown
         QTest::addColumn<QString>("strShown"); // what the window shows in the end ("black": nothing)
         QTest::addColumn<QSize>("size");       // and at what size
-        QTest::newRow("a frame before its source begins")
-            << QStringList{"expect 1", "deliver red", "scaled", "show", "begin 1", "deliver green"} << "red"
-            << "green" << QSize(64, 48);
+        QTest::newRow("a frame of a source not yet expected")
+            << QStringList{"expect 1", "deliver red 2", "scaled", "show", "deliver green 1"} << "red" << "green"
+            << QSize(64, 48);
         QTest::newRow("a frame of an earlier source")
-            << QStringList{"expect 1", "begin 1", "expect 2", "deliver red", "scaled", "show", "begin 2",
-                           "deliver green"}
-            << "red" << "green" << QSize(64, 48);
+            << QStringList{"expect 1", "expect 2", "deliver red 1", "scaled", "show", "deliver green 2"} << "red"
+            << "green" << QSize(64, 48);
+        QTest::newRow("a frame of an earlier source, scaled before the switch")
+            << QStringList{"expect 1", "deliver red 1", "scaled", "expect 2", "show", "deliver green 2"} << "red"
+            << "green" << QSize(64, 48);
         QTest::newRow("a frame across a pause")
-            << QStringList{"expect 1", "begin 1", "deliver red", "scaled", "pause", "show", "deliver green"}
-            << "red" << "green" << QSize(64, 48);
+            << QStringList{"expect 1", "deliver red 1", "scaled", "pause", "show", "deliver green 1"} << "red"
+            << "green" << QSize(64, 48);
         QTest::newRow("a resize between hand-over and show")
-            << QStringList{"expect 1", "begin 1", "deliver red", "scaled", "resize 128 96", "show"} << "green"
-            << "red" << QSize(128, 96);
+            << QStringList{"expect 1", "deliver red 1", "scaled", "resize 128 96", "show"} << "green" << "red"
+            << QSize(128, 96);
         QTest::newRow("a stop with a show still queued")
-            << QStringList{"expect 1", "begin 1", "deliver red", "scaled", "stop", "show", "deliver green", "show"}
-            << "red" << "black" << QSize(64, 48);
+            << QStringList{"expect 1", "deliver red 1", "scaled", "stop", "show", "deliver green 1", "show"} << "red"
+            << "black" << QSize(64, 48);
         QTest::newRow("a frame before the window has a size")
-            << QStringList{"resize 0 0", "expect 1", "begin 1", "deliver red", "scaled", "show", "resize 64 48"}
-            << "green" << "red" << QSize(64, 48);
+            << QStringList{"resize 0 0", "expect 1", "deliver red 1", "scaled", "show", "resize 64 48"} << "green"
+            << "red" << QSize(64, 48);
     }
 
     void whatReachesTheWindow()
@@ -99,12 +109,10 @@ private slots:
             const auto number = [&words](int i) { return words.value(i).toInt(); };
             if (strVerb == QLatin1String("expect")) {
                 pRelay->ExpectSource(std::uint64_t(number(1)));
-            } else if (strVerb == QLatin1String("begin")) {
-                pRelay->PlayerBeginsSource(std::uint64_t(number(1)));
             } else if (strVerb == QLatin1String("deliver")) {
-                pRelay->Deliver(SolidFrame(ColourNamed(words.value(1))));
+                pRelay->Deliver(SolidFrame(ColourNamed(words.value(1))), std::uint64_t(number(2)));
             } else if (strVerb == QLatin1String("scaled")) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                UntilIdle(*pRelay);
             } else if (strVerb == QLatin1String("pause")) {
                 pRelay->DropFramesSoFar();
             } else if (strVerb == QLatin1String("resize")) {
@@ -113,7 +121,7 @@ private slots:
             } else if (strVerb == QLatin1String("stop")) {
                 pRelay->StopAndWait();
             } else if (strVerb == QLatin1String("show")) {
-                QTest::qWait(100);
+                QCoreApplication::processEvents();
             } else {
                 QFAIL(qPrintable(strStep));
             }
@@ -122,7 +130,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Shows(window, ColourNamed(strShown)), kTimeout);
         QCOMPARE(window.GetPicture().size(), size);
         // What the relay handed on before its end shows no longer after it.
-        QTest::qWait(100);
+        UntilIdle(*pRelay);
+        QCoreApplication::processEvents();
         QVERIFY(Shows(window, ColourNamed(strShown)));
         pRelay->StopAndWait();
     }

@@ -1,12 +1,14 @@
 // The scaler that turns decoded frames into the video window's pictures: every pixel format a
-// frame can come in reaches the picture in its own colour and opaque; a frame is stretched, or
+// decoder gives a frame in reaches the picture in its own colour and opaque; a frame is stretched, or
 // centred at its own size and shrunk to fit; a frame with nothing in memory draws nothing.
 #include "tests/support/TestMain.h"
 
+#include "platform/player/AvPointers.h"
 #include "platform/player/FrameScaler.h"
 
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
 
 #include <cstring>
 
@@ -14,26 +16,33 @@ namespace {
 
 using Planes = QList<QByteArrayList>; // per plane, the byte patterns that fill each line's equal parts
 
-// A frame whose every line of plane i is split into equal parts, each filled with its pattern.
-QVideoFrame FilledFrame(QVideoFrameFormat::PixelFormat format, QSize size, const Planes& planes)
+// A frame as a decoder gives it, whose every line of plane i is split into equal parts, each filled
+// with its pattern. A paletted frame's second plane is its palette.
+platform::FramePtr FilledFrame(AVPixelFormat format, QSize size, const Planes& planes)
 {
-    QVideoFrame frame(QVideoFrameFormat(size, format));
-    if (!frame.map(QVideoFrame::WriteOnly))
-        return {};
-    for (int plane = 0; plane < frame.planeCount() && plane < planes.size(); ++plane) {
-        const int nLine = frame.bytesPerLine(plane);
+    platform::FramePtr pFrame(av_frame_alloc());
+    pFrame->format = format;
+    pFrame->width = size.width();
+    pFrame->height = size.height();
+    if (av_frame_get_buffer(pFrame.get(), 0) < 0)
+        return nullptr;
+    const AVPixFmtDescriptor* pDesc = av_pix_fmt_desc_get(format);
+    for (int plane = 0; plane < 4 && pFrame->data[plane] && plane < planes.size(); ++plane) {
+        const bool bPalette = (pDesc->flags & AV_PIX_FMT_FLAG_PAL) && plane == 1;
+        const bool bChroma = (plane == 1 || plane == 2) && !bPalette;
+        const int nLine = bPalette ? 1024 : pFrame->linesize[plane];
+        const int nRows = bPalette ? 1 : bChroma ? AV_CEIL_RSHIFT(size.height(), pDesc->log2_chroma_h) : size.height();
         const QByteArrayList& parts = planes[plane];
         const int nPart = nLine / int(parts.size());
-        for (int y = 0; y * nLine < frame.mappedBytes(plane); ++y) {
-            uchar* pLine = frame.bits(plane) + qsizetype(y) * nLine;
+        for (int y = 0; y < nRows; ++y) {
+            uint8_t* pLine = pFrame->data[plane] + qsizetype(y) * nLine;
             for (int x = 0; x < nLine; ++x) {
                 const QByteArray& pattern = parts[std::min<qsizetype>(x / nPart, parts.size() - 1)];
-                pLine[x] = uchar(pattern[(x % nPart) % pattern.size()]);
+                pLine[x] = uint8_t(pattern[(x % nPart) % pattern.size()]);
             }
         }
     }
-    frame.unmap();
-    return frame;
+    return pFrame;
 }
 
 bool Near(QRgb actual, QRgb expected)
@@ -68,58 +77,65 @@ class TestFrameScaler : public QObject {
 private slots:
     void everyFormatReachesThePictureInItsColour_data()
     {
-        QTest::addColumn<QVideoFrameFormat::PixelFormat>("format");
+        QTest::addColumn<int>("format");
         QTest::addColumn<Planes>("planes");
         QTest::addColumn<QRgb>("colour");
-        using F = QVideoFrameFormat;
-        // Packed RGB in byte order; an alpha of 0x80 still gives an opaque picture.
-        QTest::newRow("ARGB8888") << F::Format_ARGB8888 << Planes{{QByteArray("\x80\xff\x80\x00", 4)}} << kOrange;
-        QTest::newRow("ARGB8888 premultiplied")
-            << F::Format_ARGB8888_Premultiplied << Planes{{QByteArray("\xff\xff\x80\x00", 4)}} << kOrange;
-        QTest::newRow("XRGB8888") << F::Format_XRGB8888 << Planes{{QByteArray("\x00\xff\x80\x00", 4)}} << kOrange;
-        QTest::newRow("BGRA8888") << F::Format_BGRA8888 << Planes{{QByteArray("\x00\x80\xff\x80", 4)}} << kOrange;
-        QTest::newRow("BGRA8888 premultiplied")
-            << F::Format_BGRA8888_Premultiplied << Planes{{QByteArray("\x00\x80\xff\xff", 4)}} << kOrange;
-        QTest::newRow("BGRX8888") << F::Format_BGRX8888 << Planes{{QByteArray("\x00\x80\xff\x00", 4)}} << kOrange;
-        QTest::newRow("ABGR8888") << F::Format_ABGR8888 << Planes{{QByteArray("\x80\x00\x80\xff", 4)}} << kOrange;
-        QTest::newRow("XBGR8888") << F::Format_XBGR8888 << Planes{{QByteArray("\x00\x00\x80\xff", 4)}} << kOrange;
-        QTest::newRow("RGBA8888") << F::Format_RGBA8888 << Planes{{QByteArray("\xff\x80\x00\x80", 4)}} << kOrange;
-        QTest::newRow("RGBX8888") << F::Format_RGBX8888 << Planes{{QByteArray("\xff\x80\x00\x00", 4)}} << kOrange;
-        // Planar and semi-planar YUV, with chroma of half the height.
-        QTest::newRow("YUV420P") << F::Format_YUV420P << Planes{{Y}, {U}, {V}} << kRed;
-        QTest::newRow("YV12") << F::Format_YV12 << Planes{{Y}, {V}, {U}} << kRed;
-        QTest::newRow("NV12") << F::Format_NV12 << Planes{{Y}, {U + V}} << kRed;
-        QTest::newRow("NV21") << F::Format_NV21 << Planes{{Y}, {V + U}} << kRed;
-        QTest::newRow("IMC1") << F::Format_IMC1 << Planes{{Y}, {V}, {U}} << kRed;
-        QTest::newRow("IMC3") << F::Format_IMC3 << Planes{{Y}, {U}, {V}} << kRed;
-        QTest::newRow("IMC2") << F::Format_IMC2 << Planes{{Y}, {V, U}} << kRed;
-        QTest::newRow("IMC4") << F::Format_IMC4 << Planes{{Y}, {U, V}} << kRed;
-        // Packed YUV.
-        QTest::newRow("YUYV") << F::Format_YUYV << Planes{{Y + U + Y + V}} << kRed;
-        QTest::newRow("UYVY") << F::Format_UYVY << Planes{{U + Y + V + Y}} << kRed;
-        QTest::newRow("AYUV") << F::Format_AYUV << Planes{{QByteArray("\x80", 1) + Y + U + V}} << kRed;
-        QTest::newRow("AYUV premultiplied")
-            << F::Format_AYUV_Premultiplied << Planes{{QByteArray("\xff", 1) + Y + U + V}} << kRed;
-        // More than 8 bits, kept in a sample's high bits. (Qt 6.4 lays out frames of its own in YUV422P
-        // and YUV420P10 with too short lines, so a test cannot make one; the decoder's carry FFmpeg's.)
-        const QByteArray zero("\x00", 1);
-        QTest::newRow("P010") << F::Format_P010 << Planes{{zero + Y}, {zero + U + zero + V}} << kRed;
-        QTest::newRow("P016") << F::Format_P016 << Planes{{zero + Y}, {zero + U + zero + V}} << kRed;
+        const auto row = [](const char* pszName, AVPixelFormat format, const Planes& planes, QRgb colour) {
+            QTest::newRow(pszName) << int(format) << planes << colour;
+        };
+        // RGB in byte order; an alpha of 0x80 still gives an opaque picture.
+        row("rgb24", AV_PIX_FMT_RGB24, {{QByteArray("\xff\x80\x00", 3)}}, kOrange);
+        row("bgr24", AV_PIX_FMT_BGR24, {{QByteArray("\x00\x80\xff", 3)}}, kOrange);
+        row("argb", AV_PIX_FMT_ARGB, {{QByteArray("\x80\xff\x80\x00", 4)}}, kOrange);
+        row("rgba", AV_PIX_FMT_RGBA, {{QByteArray("\xff\x80\x00\x80", 4)}}, kOrange);
+        row("abgr", AV_PIX_FMT_ABGR, {{QByteArray("\x80\x00\x80\xff", 4)}}, kOrange);
+        row("bgra", AV_PIX_FMT_BGRA, {{QByteArray("\x00\x80\xff\x80", 4)}}, kOrange);
+        row("0rgb", AV_PIX_FMT_0RGB, {{QByteArray("\x00\xff\x80\x00", 4)}}, kOrange);
+        row("bgr0", AV_PIX_FMT_BGR0, {{QByteArray("\x00\x80\xff\x00", 4)}}, kOrange);
+        // 5 bits of red, 5 (or 6) of green: 31, 16 (32), 0.
+        row("rgb555", AV_PIX_FMT_RGB555LE, {{QByteArray("\x00\x7e", 2)}}, kOrange);
+        row("rgb565", AV_PIX_FMT_RGB565LE, {{QByteArray("\x00\xfc", 2)}}, kOrange);
+        row("gbrp", AV_PIX_FMT_GBRP, {{QByteArray("\x80", 1)}, {QByteArray("\x00", 1)}, {QByteArray("\xff", 1)}}, kOrange);
+        // Paletted: every index names orange (the palette's entries are native 32-bit ARGB).
+        row("pal8", AV_PIX_FMT_PAL8, {{QByteArray("\x07", 1)}, {QByteArray("\x00\x80\xff\xff", 4)}}, kOrange);
         // Grey.
-        QTest::newRow("Y8") << F::Format_Y8 << Planes{{QByteArray("\x80", 1)}} << kGrey;
-        QTest::newRow("Y16") << F::Format_Y16 << Planes{{QByteArray("\x00\x80", 2)}} << kGrey;
+        row("gray", AV_PIX_FMT_GRAY8, {{QByteArray("\x80", 1)}}, kGrey);
+        row("gray16", AV_PIX_FMT_GRAY16LE, {{QByteArray("\x00\x80", 2)}}, kGrey);
+        // Planar YUV of every subsampling, video range, and the JPEG formats in full range (red is Y 76,
+        // U 85, V 255 there).
+        for (const auto& [pszName, format] : {std::pair("yuv420p", AV_PIX_FMT_YUV420P), std::pair("yuv422p", AV_PIX_FMT_YUV422P),
+                                             std::pair("yuv444p", AV_PIX_FMT_YUV444P), std::pair("yuv411p", AV_PIX_FMT_YUV411P),
+                                             std::pair("yuv410p", AV_PIX_FMT_YUV410P), std::pair("yuv440p", AV_PIX_FMT_YUV440P)})
+            row(pszName, format, {{Y}, {U}, {V}}, kRed);
+        const Planes fullRed{{QByteArray("\x4c", 1)}, {QByteArray("\x55", 1)}, {QByteArray("\xff", 1)}};
+        row("yuvj420p", AV_PIX_FMT_YUVJ420P, fullRed, kRed);
+        row("yuvj422p", AV_PIX_FMT_YUVJ422P, fullRed, kRed);
+        row("yuvj444p", AV_PIX_FMT_YUVJ444P, fullRed, kRed);
+        row("yuva420p", AV_PIX_FMT_YUVA420P, {{Y}, {U}, {V}, {QByteArray("\x80", 1)}}, kRed);
+        // Semi-planar and packed.
+        row("nv12", AV_PIX_FMT_NV12, {{Y}, {U + V}}, kRed);
+        row("nv21", AV_PIX_FMT_NV21, {{Y}, {V + U}}, kRed);
+        row("yuyv422", AV_PIX_FMT_YUYV422, {{Y + U + Y + V}}, kRed);
+        row("uyvy422", AV_PIX_FMT_UYVY422, {{U + Y + V + Y}}, kRed);
+        // More than 8 bits: 10 in the low bits of 16 (Y 324, U 360, V 960), or in the high bits.
+        const Planes red10{{QByteArray("\x44\x01", 2)}, {QByteArray("\x68\x01", 2)}, {QByteArray("\xc0\x03", 2)}};
+        row("yuv420p10", AV_PIX_FMT_YUV420P10LE, red10, kRed);
+        row("yuv422p10", AV_PIX_FMT_YUV422P10LE, red10, kRed);
+        row("yuv444p10", AV_PIX_FMT_YUV444P10LE, red10, kRed);
+        const QByteArray zero("\x00", 1);
+        row("p010", AV_PIX_FMT_P010LE, {{zero + Y}, {zero + U + zero + V}}, kRed);
     }
 
     void everyFormatReachesThePictureInItsColour()
     {
-        QFETCH(QVideoFrameFormat::PixelFormat, format);
+        QFETCH(int, format);
         QFETCH(Planes, planes);
         QFETCH(QRgb, colour);
-        const QVideoFrame frame = FilledFrame(format, QSize(32, 16), planes);
-        QVERIFY(frame.isValid());
+        const platform::FramePtr pFrame = FilledFrame(AVPixelFormat(format), QSize(32, 16), planes);
+        QVERIFY(pFrame);
         platform::CFrameScaler scaler;
         QImage picture = Picture(QSize(13, 6), true);
-        QVERIFY(scaler.Scale(frame, picture, true));
+        QVERIFY(scaler.Scale(*pFrame, picture, true));
         QCOMPARE(picture.size(), QSize(13, 6));
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
@@ -151,8 +167,7 @@ private slots:
         QFETCH(QRect, drawn);
         platform::CFrameScaler scaler;
         QImage image = Picture(picture);
-        QVERIFY(scaler.Scale(FilledFrame(QVideoFrameFormat::Format_YUV420P, frame, {{Y}, {U}, {V}}), image,
-                             bStretchToFit));
+        QVERIFY(scaler.Scale(*FilledFrame(AV_PIX_FMT_YUV420P, frame, {{Y}, {U}, {V}}), image, bStretchToFit));
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb pixel = image.pixel(x, y);
@@ -171,16 +186,13 @@ private slots:
         // The scaler keeps its setup between frames; a change of size or format must be seen.
         platform::CFrameScaler scaler;
         QImage picture = Picture(QSize(10, 10));
-        QVERIFY(scaler.Scale(FilledFrame(QVideoFrameFormat::Format_YUV420P, QSize(16, 16), {{Y}, {U}, {V}}), picture,
-                             true));
+        QVERIFY(scaler.Scale(*FilledFrame(AV_PIX_FMT_YUV420P, QSize(16, 16), {{Y}, {U}, {V}}), picture, true));
         QVERIFY(Near(picture.pixel(5, 5), kRed));
-        QVERIFY(scaler.Scale(
-            FilledFrame(QVideoFrameFormat::Format_BGRX8888, QSize(40, 8), {{QByteArray("\x00\x80\xff\x00", 4)}}),
-            picture, true));
+        QVERIFY(scaler.Scale(*FilledFrame(AV_PIX_FMT_BGR0, QSize(40, 8), {{QByteArray("\x00\x80\xff\x00", 4)}}),
+                             picture, true));
         QVERIFY(Near(picture.pixel(5, 5), kOrange));
         picture = Picture(QSize(3, 7));
-        QVERIFY(scaler.Scale(FilledFrame(QVideoFrameFormat::Format_Y8, QSize(40, 8), {{QByteArray("\x80", 1)}}),
-                             picture, true));
+        QVERIFY(scaler.Scale(*FilledFrame(AV_PIX_FMT_GRAY8, QSize(40, 8), {{QByteArray("\x80", 1)}}), picture, true));
         QVERIFY(Near(picture.pixel(2, 6), kGrey));
     }
 
@@ -203,12 +215,12 @@ private slots:
         const QByteArray blueY("\x29", 1);
         const QByteArray blueU("\xf0", 1);
         const QByteArray blueV("\x6e", 1);
-        const QVideoFrame frame =
-            FilledFrame(QVideoFrameFormat::Format_YUV420P, QSize(256, 8), {{Y, blueY}, {U, blueU}, {V, blueV}});
+        const platform::FramePtr pFrame =
+            FilledFrame(AV_PIX_FMT_YUV420P, QSize(256, 8), {{Y, blueY}, {U, blueU}, {V, blueV}});
         platform::CFrameScaler scaler;
         QImage picture = Picture(QSize(nWidth, 5), bPadded);
         const QImage before = picture.copy();
-        QVERIFY(scaler.Scale(frame, picture, true));
+        QVERIFY(scaler.Scale(*pFrame, picture, true));
         QCOMPARE(picture.size(), QSize(nWidth, 5));
         for (int y = 0; y < picture.height(); ++y) {
             int nRed = 0;
@@ -229,19 +241,24 @@ private slots:
 
     void aFrameWithNothingInMemoryDrawsNothing_data()
     {
-        QTest::addColumn<QVideoFrame>("frame");
-        QTest::newRow("no frame") << QVideoFrame();
-        QTest::newRow("a texture's format")
-            << QVideoFrame(QVideoFrameFormat(QSize(16, 16), QVideoFrameFormat::Format_SamplerExternalOES));
-        QTest::newRow("a camera's JPEG") << QVideoFrame(QVideoFrameFormat(QSize(16, 16), QVideoFrameFormat::Format_Jpeg));
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no frame") << int(AV_PIX_FMT_NONE) << QSize();
+        QTest::newRow("no planes") << int(AV_PIX_FMT_YUV420P) << QSize(16, 16);
+        QTest::newRow("a hardware surface") << int(AV_PIX_FMT_VAAPI) << QSize(16, 16);
     }
 
     void aFrameWithNothingInMemoryDrawsNothing()
     {
-        QFETCH(QVideoFrame, frame);
+        QFETCH(int, format);
+        QFETCH(QSize, size);
+        platform::FramePtr pFrame(av_frame_alloc());
+        pFrame->format = format;
+        pFrame->width = size.width();
+        pFrame->height = size.height();
         platform::CFrameScaler scaler;
         QImage picture = Picture(QSize(8, 8));
-        QVERIFY(!scaler.Scale(frame, picture, true));
+        QVERIFY(!scaler.Scale(*pFrame, picture, true));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "platform/player/MediaFramework.h"
 
 #include <QFile>
-#include <QMediaPlayer>
 #include <QTest>
 
 namespace {
@@ -47,10 +46,6 @@ private slots:
             QSKIP("the codecs were loaded before the test");
         QVERIFY(platform::InitMediaFramework());
         QVERIFY(!CodecLibraryLoaded());
-        // The player that needs the backend loads it.
-        const QMediaPlayer player;
-        QVERIFY(player.isAvailable());
-        QVERIFY(CodecLibraryLoaded());
     }
 };
 

@@ -8,21 +8,20 @@
 #include "app/WizardApp.h"
 #include "res/resource.h"
 
+#include "platform/player/FrameRelay.h"
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/PlayerDispIds.h"
+#include "platform/player/VideoDecoder.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/WindowClass.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMediaMetaData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <cstring>
 #include <memory>
@@ -415,8 +414,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
     }
 
-    // A frame on its way when the clip is switched or paused: it is handed over on the decoder's
-    // thread just before, as the sink does.
+    // A frame on its way when the clip is switched or paused: it is handed over just before, as the
+    // presenter does.
     void noFrameOfThePreviousPlaybackReachesTheWindow_data()
     {
         QTest::addColumn<bool>("bSwitch");
@@ -432,11 +431,13 @@ private slots:
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
 
-        QVideoFrame white(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_BGRX8888));
-        QVERIFY(white.map(QVideoFrame::WriteOnly));
-        std::memset(white.bits(0), 0xFF, size_t(white.mappedBytes(0)));
-        white.unmap();
-        emit player.pControl->GetVideoSink()->videoFrameChanged(white);
+        platform::FramePtr pWhite(av_frame_alloc());
+        pWhite->format = AV_PIX_FMT_BGR0;
+        pWhite->width = 64;
+        pWhite->height = 48;
+        QCOMPARE(av_frame_get_buffer(pWhite.get(), 0), 0);
+        std::memset(pWhite->data[0], 0xFF, size_t(pWhite->linesize[0]) * 48);
+        player.pControl->GetRelay().Deliver(std::move(pWhite), player.pControl->GetSource());
         const auto seen = [&player](QRgb colour) { return Near(player.pControl->GetVideoWindow()->GetPicture().pixel(180, 70), colour); };
         if (bSwitch) {
             player.pControl->SetURL(Fixture("blue.wmv"));
@@ -456,6 +457,141 @@ private slots:
         }
     }
 
+    // A Play or a Pause just before a switch, or news of the clip switched away from, concern that
+    // clip alone: the new one, which waits for Play, reports that it is ready to play, and no more.
+    void whatWasMeantForAReplacedClipNeverReachesTheNewOne_data()
+    {
+        QTest::addColumn<QString>("strStep");
+        QTest::newRow("play") << QStringLiteral("play");
+        QTest::newRow("pause") << QStringLiteral("pause");
+        QTest::newRow("its news that it plays") << QStringLiteral("playing");
+        QTest::newRow("its news of a pause") << QStringLiteral("paused");
+        QTest::newRow("its news of its end") << QStringLiteral("ended");
+        QTest::newRow("its news that it failed") << QStringLiteral("failed");
+    }
+
+    void whatWasMeantForAReplacedClipNeverReachesTheNewOne()
+    {
+        using News = platform::CMediaPlayerControl::News;
+        QFETCH(QString, strStep);
+        platform::PlayerProperties props;
+        props.bAutoStart = false;
+        PlayerUnderTest player(props);
+        player.pControl->SetURL(Fixture("red.mpg"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.states.back(), int(platform::wmppsStopped), kTimeout);
+        const std::uint64_t nReplaced = player.pControl->GetSource();
+        player.states.clear();
+        if (strStep == QLatin1String("play"))
+            player.pControl->Play();
+        else if (strStep == QLatin1String("pause"))
+            player.pControl->Pause();
+        player.pControl->SetURL(Fixture("blue.wmv"));
+        const QMap<QString, News> news{{QStringLiteral("playing"), News::Playing},
+                                       {QStringLiteral("paused"), News::Paused},
+                                       {QStringLiteral("ended"), News::Ended},
+                                       {QStringLiteral("failed"), News::Failed}};
+        if (news.contains(strStep))
+            player.pControl->OnNews(nReplaced, news[strStep]);
+        // The replaced clip's news was posted before the new one's first.
+        QTRY_COMPARE_WITH_TIMEOUT(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsStopped}),
+                                  kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 0, 255)), kTimeout);
+        // The new clip's own news is heard.
+        player.pControl->OnNews(player.pControl->GetSource(), News::Paused);
+        QCOMPARE(player.states.back(), int(platform::wmppsPaused));
+    }
+
+    // The largest frame shown is DCI 8K, by its pixels and by its sides; the decoder's threads follow
+    // the frame's size and the cores.
+    void framesAreShownUpToDci8k_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("bShown");
+        QTest::newRow("8K UHD") << QSize(7680, 4320) << true;
+        QTest::newRow("DCI 8K") << QSize(8192, 4320) << true;
+        QTest::newRow("a line more than DCI 8K") << QSize(8192, 4321) << false;
+        QTest::newRow("a column more than DCI 8K") << QSize(8193, 4320) << false;
+        QTest::newRow("a side over 8192, few pixels") << QSize(8193, 16) << false;
+        QTest::newRow("a square of 8192") << QSize(8192, 8192) << false;
+        QTest::newRow("one pixel") << QSize(1, 1) << true;
+        QTest::newRow("no pixel") << QSize(0, 16) << false;
+    }
+
+    void framesAreShownUpToDci8k()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, bShown);
+        QCOMPARE(platform::CVideoDecoder::IsShowable(size.width(), size.height()), bShown);
+    }
+
+    void decoderThreadsFollowTheFrameSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("nCores");
+        QTest::addColumn<int>("nThreads");
+        QTest::newRow("CIF on 16 cores") << QSize(352, 288) << 16 << 1;
+        QTest::newRow("720p on 16 cores") << QSize(1280, 720) << 16 << 1;
+        QTest::newRow("1080p on 16 cores") << QSize(1920, 1080) << 16 << 3;
+        QTest::newRow("4K on 16 cores") << QSize(3840, 2160) << 16 << 8;
+        QTest::newRow("4K on 2 cores") << QSize(3840, 2160) << 2 << 2;
+        QTest::newRow("8K on 16 cores") << QSize(7680, 4320) << 16 << 8;
+        QTest::newRow("size unknown") << QSize(0, 0) << 16 << 1;
+        QTest::newRow("cores unknown") << QSize(1920, 1080) << 0 << 1;
+    }
+
+    void decoderThreadsFollowTheFrameSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, nCores);
+        QFETCH(int, nThreads);
+        QCOMPARE(platform::CVideoDecoder::ThreadsFor(size.width(), size.height(), unsigned(nCores)), nThreads);
+    }
+
+    // Frames far larger than the window are decoded smaller where the codec can: at the smallest
+    // half, quarter or eighth that still covers the window.
+    void largeFramesAreDecodedAtTheSizeShown_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<int>("nMost");
+        QTest::addColumn<int>("nReduction");
+        QTest::newRow("4K on the page") << QSize(3840, 2160) << 3 << 2;
+        QTest::newRow("1080p on the page") << QSize(1920, 1080) << 3 << 1;
+        QTest::newRow("8K on the page, at most an eighth") << QSize(7680, 4320) << 3 << 3;
+        QTest::newRow("8K, a codec that halves at most") << QSize(7680, 4320) << 1 << 1;
+        QTest::newRow("4K, a codec that cannot") << QSize(3840, 2160) << 0 << 0;
+        QTest::newRow("CIF, smaller than the page") << QSize(352, 288) << 3 << 0;
+        QTest::newRow("twice the page but for one line") << QSize(840, 629) << 3 << 0;
+        QTest::newRow("twice the page exactly") << QSize(840, 630) << 3 << 1;
+    }
+
+    void largeFramesAreDecodedAtTheSizeShown()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(int, nMost);
+        QFETCH(int, nReduction);
+        // The play page's video window.
+        QCOMPARE(platform::CVideoDecoder::ReductionFor(frame.width(), frame.height(), 420, 315, nMost), nReduction);
+    }
+
+    // A clip with sound, where no sound server runs (as on a machine without sound, and in these
+    // tests): its picture plays, and it ends once its sound, kept in time without being heard, has.
+    void aClipWithSoundPlaysToItsEndWithoutASoundServer()
+    {
+        qputenv("PULSE_SERVER", "unix:/nonexistent/native");
+        const auto restore = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+        PlayerUnderTest player;
+        QElapsedTimer clock;
+        clock.start();
+        player.pControl->SetURL(Fixture("orange-with-sound.avi"));
+        QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 128, 0)), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsMediaEnded), kTimeout);
+        QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying, platform::wmppsMediaEnded,
+                                            platform::wmppsStopped}));
+        // Three seconds of clip, not the moment its packets were read.
+        QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(std::get<0>(player.pControl->GetSyncStats()), std::uint64_t(0));
+    }
+
     // Frames ten times the window's size each way: the window gets pictures of its own size, and a
     // switch away from the large clip plays the next one.
     void aClipOfLargeFramesPlaysIntoPicturesOfTheWindowsSize()
@@ -466,7 +602,6 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 255)),
                                   qPrintable(QColor(player.VideoPixel()).name()), kTimeout);
         QVERIFY(player.states.contains(platform::wmppsPlaying));
-        QCOMPARE(player.pControl->GetPlayer().metaData().value(QMediaMetaData::Resolution).toSize(), QSize(4000, 4000));
         QCOMPARE(player.pControl->GetVideoWindow()->GetPicture().size(), QSize(360, 293));
 
         player.pControl->SetURL(Fixture("red.mpg"));

@@ -52,14 +52,14 @@ private slots:
         platform::SetMediaFrameworkQuiet(true);
         platform::RegisterMediaPlayerModule();
         QVERIFY(!Loaded("zeltafinder-player"));
-        QVERIFY(!Loaded("libQt6Multimedia"));
+        QVERIFY(!Loaded("libavcodec"));
         QVERIFY(av_log_get_level() > AV_LOG_FATAL);
 
         QWidget dialog;
         const platform::CDialogBuilder builder(dialog.font());
         builder.Build(*platform::CResourceRegistry::Instance().FindDialog(res::IDD_PLAY), &dialog);
         QVERIFY(Loaded("zeltafinder-player"));
-        QVERIFY(Loaded("libQt6Multimedia"));
+        QVERIFY(Loaded("libavcodec"));
         QCOMPARE(av_log_get_level(), AV_LOG_FATAL);
 
         auto* pControl = qobject_cast<platform::COleControl*>(platform::FindDlgItem(&dialog, res::IDC_PLAYER));

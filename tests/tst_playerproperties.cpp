@@ -156,8 +156,8 @@ private slots:
         platform::CDialogBuilder(pDialog->font()).Build(dlg, pDialog.get());
         auto* pControl = pDialog->findChild<platform::CMediaPlayerControl*>();
         QVERIFY(pControl);
-        QCOMPARE(pControl->GetPlayer().playbackRate(), dRate);
-        QCOMPARE(pControl->GetPlayer().loops(), nLoops);
+        QCOMPARE(pControl->GetPlaybackRate(), dRate);
+        QCOMPARE(pControl->GetPlayCount(), nLoops);
         QCOMPARE(pControl->contextMenuPolicy(), Qt::PreventContextMenu);
     }
 };

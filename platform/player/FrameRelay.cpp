@@ -27,13 +27,14 @@ CFrameRelay::~CFrameRelay()
         StopAndWait();
 }
 
-void CFrameRelay::Deliver(const QVideoFrame& frame)
+void CFrameRelay::Deliver(FramePtr pFrame, std::uint64_t nSource)
 {
+    FramePtr pDropped;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_bStop || m_nBegunSource != m_nSource)
+        if (m_bStop || nSource != m_nSource)
             return;
-        m_frame = frame;
+        pDropped = std::exchange(m_pFrame, std::move(pFrame));
         m_nFrameGeneration = m_nGeneration;
     }
     m_wake.notify_one();
@@ -47,12 +48,6 @@ void CFrameRelay::SetSize(QSize size)
     }
     // A frame that came before the window had a size (a still's only one) is drawn now.
     m_wake.notify_one();
-}
-
-void CFrameRelay::PlayerBeginsSource(std::uint64_t nSource)
-{
-    const std::lock_guard lock(m_mutex);
-    m_nBegunSource = nSource;
 }
 
 void CFrameRelay::ExpectSource(std::uint64_t nSource)
@@ -70,36 +65,46 @@ void CFrameRelay::DropFramesSoFar()
 
 void CFrameRelay::StopAndWait()
 {
+    FramePtr pDropped;
+    QImage dropped;
     {
         const std::lock_guard lock(m_mutex);
         m_bStop = true;
         m_pWindow = nullptr;
-        m_frame = QVideoFrame();
-        m_imgSpare = QImage();
+        pDropped = std::move(m_pFrame);
+        dropped = std::move(m_imgSpare);
     }
     m_wake.notify_one();
     if (m_thread.joinable())
         m_thread.join();
 }
 
+bool CFrameRelay::IsIdle() const
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_bScaling && (!m_pFrame || m_size.isEmpty());
+}
+
 void CFrameRelay::Run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_bStop || (m_frame.isValid() && !m_size.isEmpty()); });
+        m_wake.wait(lock, [this] { return m_bStop || (m_pFrame && !m_size.isEmpty()); });
         if (m_bStop)
             return;
-        const QVideoFrame frame = std::exchange(m_frame, QVideoFrame());
+        const FramePtr pFrame = std::move(m_pFrame);
         const std::uint64_t nGeneration = m_nFrameGeneration;
         const QSize size = m_size;
         QImage picture = std::move(m_imgSpare);
+        m_bScaling = true;
         lock.unlock();
-        Scale(frame, size, nGeneration, std::move(picture));
+        Scale(*pFrame, size, nGeneration, std::move(picture));
         lock.lock();
+        m_bScaling = false;
     }
 }
 
-void CFrameRelay::Scale(const QVideoFrame& frame, QSize size, std::uint64_t nGeneration, QImage picture)
+void CFrameRelay::Scale(const AVFrame& frame, QSize size, std::uint64_t nGeneration, QImage picture)
 {
     // A frame of any size must never end the program: what cannot be allocated is not shown.
     try {

@@ -1,20 +1,20 @@
 #pragma once
-// Hands decoded frames from the player to the video window. Qt's player times
-// its next frame from the moment the last one was handed over, so it is only
+// Hands decoded frames from the presenter to the video window. The presenter
+// times its next frame by the clock, not by the window, so a frame is only
 // taken here; the relay's own thread scales it, straight to the window's size,
 // into a picture that the window gives back when it shows the next one, so that
 // a playing clip allocates nothing per frame. A frame not yet taken when the
-// next one comes is dropped. A frame reaches the window only if the player had
-// begun the source now expected when it came, and if no pause or switch came
-// between its hand-over and its picture: a frame of a clip that was switched
-// away from, or of the time before a pause, never reaches the window.
+// next one comes is dropped. A frame reaches the window only if it belongs to
+// the source now expected, and if no pause or switch came between its
+// hand-over and its picture: a frame of a clip that was switched away from, or
+// of the time before a pause, never reaches the window.
 //
 // Made only by Create: the pictures on their way to the window hold the relay,
 // so it lives on until the last of them has been shown or dropped.
+#include "platform/player/AvPointers.h"
 #include "platform/player/FrameScaler.h"
 
 #include <QImage>
-#include <QVideoFrame>
 
 #include <condition_variable>
 #include <cstdint>
@@ -37,11 +37,8 @@ public:
     CFrameRelay(const CFrameRelay&) = delete;
     CFrameRelay& operator=(const CFrameRelay&) = delete;
 
-    // On the thread that decodes (Qt's decoder thread, or the engine's for a still); returns at once.
-    void Deliver(const QVideoFrame& frame);
-
-    // On the engine's thread: the player has unloaded what it played before and begins this source.
-    void PlayerBeginsSource(std::uint64_t nSource);
+    // On the presenter's thread: a frame of the given source, due now; returns at once.
+    void Deliver(FramePtr pFrame, std::uint64_t nSource);
 
     // On the user-interface thread: the window's new size; a new source set, whose frames are awaited
     // (anything before is dropped); a pause, after which the frames handed over before it are dropped;
@@ -50,10 +47,12 @@ public:
     void ExpectSource(std::uint64_t nSource);
     void DropFramesSoFar();
     void StopAndWait();
+    // For tests: nothing is being scaled, and no frame waits that could be (one waits for a size).
+    bool IsIdle() const;
 
 private:
     void Run();
-    void Scale(const QVideoFrame& frame, QSize size, std::uint64_t nGeneration, QImage picture);
+    void Scale(const AVFrame& frame, QSize size, std::uint64_t nGeneration, QImage picture);
     void Show(const QImage& picture, std::uint64_t nGeneration);
 
     // Set at construction, then read on the relay's thread only.
@@ -61,15 +60,15 @@ private:
     CFrameScaler m_scaler; // guards itself
 
     // Guarded by m_mutex; m_pWindow and m_bStop are written on the user-interface thread only.
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    bool m_bScaling = false;
     bool m_bStop = false;
     CVideoWindow* m_pWindow; // null once stopped
     QSize m_size;
-    std::uint64_t m_nSource = 0;      // the source now expected
-    std::uint64_t m_nBegunSource = 0; // the source the player plays
-    std::uint64_t m_nGeneration = 0;  // raised by every new source and pause: older frames are stale
-    QVideoFrame m_frame;              // handed over and not yet taken
+    std::uint64_t m_nSource = 0;     // the source now expected
+    std::uint64_t m_nGeneration = 0; // raised by every new source and pause: older frames are stale
+    FramePtr m_pFrame;               // handed over and not yet taken
     std::uint64_t m_nFrameGeneration = 0;
     QImage m_imgSpare; // a picture the window showed before, to be drawn into again
 

@@ -1,12 +1,10 @@
 #include "platform/player/FrameScaler.h"
 
-#include <QVideoFrame>
-
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -26,116 +24,76 @@ struct ScalerSetup {
 
 namespace {
 
-// A mapped frame as the scaler reads it.
-struct SourcePlanes {
-    AVPixelFormat format = AV_PIX_FMT_NONE;
-    std::array<const uint8_t*, 4> data{};
-    std::array<int, 4> linesize{};
-    QSize size;
-};
-
-// The formats whose planes the scaler reads as they are. A video is opaque: alpha is read as padding,
-// so that the scaler writes RGB32's opaque alpha byte.
-AVPixelFormat ScalerFormatOf(QVideoFrameFormat::PixelFormat format)
+// The colours a frame's matrix names; where it names none, the convention of its size (HD and larger
+// in BT.709, smaller in BT.601), as players do.
+int ScalerColourSpace(const AVFrame& frame)
 {
-    switch (format) {
-    case QVideoFrameFormat::Format_ARGB8888:
-    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
-    case QVideoFrameFormat::Format_XRGB8888:
-        return AV_PIX_FMT_0RGB;
-    case QVideoFrameFormat::Format_BGRA8888:
-    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
-    case QVideoFrameFormat::Format_BGRX8888:
-        return AV_PIX_FMT_BGR0;
-    case QVideoFrameFormat::Format_ABGR8888:
-    case QVideoFrameFormat::Format_XBGR8888:
-        return AV_PIX_FMT_0BGR;
-    case QVideoFrameFormat::Format_RGBA8888:
-    case QVideoFrameFormat::Format_RGBX8888:
-        return AV_PIX_FMT_RGB0;
-    case QVideoFrameFormat::Format_YUV420P:
-        return AV_PIX_FMT_YUV420P;
-    case QVideoFrameFormat::Format_YUV422P:
-        return AV_PIX_FMT_YUV422P;
-    case QVideoFrameFormat::Format_YUV420P10:
-        return AV_PIX_FMT_YUV420P10LE;
-    case QVideoFrameFormat::Format_UYVY:
-        return AV_PIX_FMT_UYVY422;
-    case QVideoFrameFormat::Format_YUYV:
-        return AV_PIX_FMT_YUYV422;
-    case QVideoFrameFormat::Format_NV12:
-        return AV_PIX_FMT_NV12;
-    case QVideoFrameFormat::Format_NV21:
-        return AV_PIX_FMT_NV21;
-    case QVideoFrameFormat::Format_Y8:
-        return AV_PIX_FMT_GRAY8;
-    case QVideoFrameFormat::Format_Y16:
-        return AV_PIX_FMT_GRAY16LE;
-    case QVideoFrameFormat::Format_P010:
-        return AV_PIX_FMT_P010LE;
-    case QVideoFrameFormat::Format_P016:
-        return AV_PIX_FMT_P016LE;
-    default:
-        return AV_PIX_FMT_NONE;
-    }
-}
-
-// Planes in the given order, as 4:2:0 planar Y, U, V.
-SourcePlanes Yuv420(const QVideoFrame& frame, std::array<const uint8_t*, 3> data, std::array<int, 3> linesize)
-{
-    return {AV_PIX_FMT_YUV420P, {data[0], data[1], data[2]}, {linesize[0], linesize[1], linesize[2]}, frame.size()};
-}
-
-// The planes of a mapped frame, for the scaler. The few formats it has no name for are the same
-// planes in another order (YV12, IMC), or are converted here in software (AYUV, into scratch).
-// Formats that only a camera or a texture delivers (JPEG, samplers) give nothing.
-SourcePlanes PlanesOf(const QVideoFrame& frame, QByteArray& scratch)
-{
-    const auto* p0 = frame.bits(0);
-    const auto* p1 = frame.bits(1);
-    const auto* p2 = frame.bits(2);
-    const int n0 = frame.bytesPerLine(0);
-    const int n1 = frame.bytesPerLine(1);
-    const int n2 = frame.bytesPerLine(2);
-    switch (frame.pixelFormat()) {
-    case QVideoFrameFormat::Format_YV12:
-    case QVideoFrameFormat::Format_IMC1: // V above U, each line as wide as the luma's
-        return Yuv420(frame, {p0, p2, p1}, {n0, n2, n1});
-    case QVideoFrameFormat::Format_IMC3:
-        return Yuv420(frame, {p0, p1, p2}, {n0, n1, n2});
-    case QVideoFrameFormat::Format_IMC2: // each chroma line holds V in its first half, U in its second
-        return Yuv420(frame, {p0, p1 + n1 / 2, p1}, {n0, n1, n1});
-    case QVideoFrameFormat::Format_IMC4:
-        return Yuv420(frame, {p0, p1, p1 + n1 / 2}, {n0, n1, n1});
-    case QVideoFrameFormat::Format_AYUV:
-    case QVideoFrameFormat::Format_AYUV_Premultiplied: {
-        // Bytes A, Y, U, V: the scaler knows them only with 16 bits each. The video is opaque.
-        scratch.resize(qsizetype(n0) * frame.height() * 2);
-        auto* pTarget = reinterpret_cast<quint16*>(scratch.data());
-        for (qsizetype i = 0; i < qsizetype(n0) * frame.height(); ++i)
-            pTarget[i] = i % 4 == 0 ? 0xFFFF : quint16(p0[i] * 257);
-        return {AV_PIX_FMT_AYUV64LE, {reinterpret_cast<const uint8_t*>(scratch.constData())}, {n0 * 2}, frame.size()};
-    }
-    default:
-        break;
-    }
-    SourcePlanes planes{ScalerFormatOf(frame.pixelFormat()), {}, {}, frame.size()};
-    for (int i = 0; i < frame.planeCount() && i < 4; ++i) {
-        planes.data[i] = frame.bits(i);
-        planes.linesize[i] = frame.bytesPerLine(i);
-    }
-    return planes;
-}
-
-int ScalerColourSpace(QVideoFrameFormat::ColorSpace colourSpace)
-{
-    switch (colourSpace) {
-    case QVideoFrameFormat::ColorSpace_BT709:
+    switch (frame.colorspace) {
+    case AVCOL_SPC_BT709:
         return SWS_CS_ITU709;
-    case QVideoFrameFormat::ColorSpace_BT2020:
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
         return SWS_CS_BT2020;
-    default:
+    case AVCOL_SPC_SMPTE240M:
+        return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_FCC:
+        return SWS_CS_FCC;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
         return SWS_CS_ITU601;
+    default:
+        return frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    }
+}
+
+// Full range where the frame says so or its format is one of the JPEG ones, which are full by name.
+bool IsFullRange(const AVFrame& frame)
+{
+    switch (frame.format) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P:
+        return true;
+    default:
+        return frame.color_range == AVCOL_RANGE_JPEG;
+    }
+}
+
+// The formats as the scaler reads them: the JPEG ones as the same planes, with the range set apart; a
+// video is opaque, so alpha is read as padding or left out, and the scaler writes an opaque picture.
+AVPixelFormat ScalerFormatOf(int nFormat)
+{
+    switch (nFormat) {
+    case AV_PIX_FMT_ARGB:
+        return AV_PIX_FMT_0RGB;
+    case AV_PIX_FMT_RGBA:
+        return AV_PIX_FMT_RGB0;
+    case AV_PIX_FMT_ABGR:
+        return AV_PIX_FMT_0BGR;
+    case AV_PIX_FMT_BGRA:
+        return AV_PIX_FMT_BGR0;
+    case AV_PIX_FMT_YUVA420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVA422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVA444P:
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_GBRAP:
+        return AV_PIX_FMT_GBRP;
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P:
+        return AV_PIX_FMT_YUV411P;
+    default:
+        return AVPixelFormat(nFormat);
     }
 }
 
@@ -171,19 +129,18 @@ qsizetype PaddedLine(int nWidth)
     return qsizetype((ScalerWidth(nWidth) + kPixelBlock - 1) / kPixelBlock) * kPixelBlock * 4;
 }
 
-// Converts and scales the source to fill the image (a picture as NewPicture makes it).
-bool ScaleInto(SwsContext*& pContext, std::unique_ptr<ScalerSetup>& pSetup, const SourcePlanes& source,
-               const QVideoFrameFormat& format, QImage& image)
+// Converts and scales the frame to fill the image (a picture as NewPicture makes it).
+bool ScaleInto(SwsContext*& pContext, std::unique_ptr<ScalerSetup>& pSetup, const AVFrame& frame, QImage& image)
 {
-    const ScalerSetup setup{source.size, source.format, image.size(), ScalerColourSpace(format.colorSpace()),
-                            format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0};
+    const ScalerSetup setup{QSize(frame.width, frame.height), ScalerFormatOf(frame.format), image.size(),
+                            ScalerColourSpace(frame), IsFullRange(frame) ? 1 : 0};
     if (!pContext || setup != *pSetup) {
         sws_freeContext(pContext);
         // BGRA is RGB32's byte order; from an opaque source the scaler writes an opaque alpha. Of its
         // methods, averaging areas costs least for frames larger than the window (at the page's size
         // half of bilinear's time at 1080p, 40 % at 4K) without the aliasing of the cheaper ones, and
         // is bilinear for frames smaller (bench_videoframe shows cost and picture of each).
-        pContext = sws_getContext(source.size.width(), source.size.height(), source.format, ScalerWidth(image.width()),
+        pContext = sws_getContext(frame.width, frame.height, AVPixelFormat(setup.nFormat), ScalerWidth(image.width()),
                                   image.height(), AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr);
         pSetup.reset();
         if (!pContext)
@@ -194,9 +151,7 @@ bool ScaleInto(SwsContext*& pContext, std::unique_ptr<ScalerSetup>& pSetup, cons
     }
     uint8_t* pTarget = image.bits();
     const int nTargetLine = int(image.bytesPerLine());
-    return sws_scale(pContext, source.data.data(), source.linesize.data(), 0, source.size.height(), &pTarget,
-                     &nTargetLine)
-        > 0;
+    return sws_scale(pContext, frame.data, frame.linesize, 0, frame.height, &pTarget, &nTargetLine) > 0;
 }
 
 } // namespace
@@ -208,34 +163,26 @@ CFrameScaler::~CFrameScaler()
     sws_freeContext(m_pContext);
 }
 
-bool CFrameScaler::Scale(const QVideoFrame& frame, QImage& picture, bool bStretchToFit)
+bool CFrameScaler::Scale(const AVFrame& frame, QImage& picture, bool bStretchToFit)
 {
-    if (picture.isNull() || picture.format() != QImage::Format_RGB32)
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32 || frame.width <= 0 || frame.height <= 0
+        || !frame.data[0] || !sws_isSupportedInput(ScalerFormatOf(frame.format)))
         return false;
-    QVideoFrame mapped(frame);
-    if (!mapped.map(QVideoFrame::ReadOnly))
+    const QSize size(frame.width, frame.height);
+    const QRect target = TargetRect(size, picture.size(), bStretchToFit);
+    const std::lock_guard lock(m_mutex);
+    if (target == picture.rect() && IsPaddedPicture(picture, picture.size()))
+        return ScaleInto(m_pContext, m_pSetup, frame, picture);
+    // A part of the picture, or one whose lines are not padded: drawn apart, then copied.
+    QImage part = NewPicture(target.size());
+    if (part.isNull() || !ScaleInto(m_pContext, m_pSetup, frame, part))
         return false;
-    QByteArray scratch;
-    const SourcePlanes source = PlanesOf(mapped, scratch);
-    bool bDrawn = false;
-    if (source.format != AV_PIX_FMT_NONE && !source.size.isEmpty()) {
-        const QRect target = TargetRect(source.size, picture.size(), bStretchToFit);
-        const std::lock_guard lock(m_mutex);
-        if (target == picture.rect() && IsPaddedPicture(picture, picture.size())) {
-            bDrawn = ScaleInto(m_pContext, m_pSetup, source, mapped.surfaceFormat(), picture);
-        } else {
-            // A part of the picture, or one whose lines are not padded: drawn apart, then copied.
-            QImage part = NewPicture(target.size());
-            bDrawn = !part.isNull() && ScaleInto(m_pContext, m_pSetup, source, mapped.surfaceFormat(), part);
-            if (bDrawn && target != picture.rect())
-                picture.fill(Qt::black);
-            for (int y = 0; bDrawn && y < part.height(); ++y)
-                std::memcpy(picture.scanLine(target.top() + y) + qsizetype(target.left()) * 4, part.constScanLine(y),
-                            size_t(part.width()) * 4);
-        }
-    }
-    mapped.unmap();
-    return bDrawn;
+    if (target != picture.rect())
+        picture.fill(Qt::black);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(picture.scanLine(target.top() + y) + qsizetype(target.left()) * 4, part.constScanLine(y),
+                    size_t(part.width()) * 4);
+    return true;
 }
 
 QImage CFrameScaler::NewPicture(QSize size)

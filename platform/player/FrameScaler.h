@@ -1,15 +1,15 @@
 #pragma once
 // Turns a decoded video frame into the picture the video window shows: its
-// planes are read where the decoder left them and converted and scaled in one
-// pass, with FFmpeg's scaler, straight into a picture of the window's size.
-// Nothing goes through OpenGL, and nothing as large as the frame is allocated
-// for the formats the decoder delivers.
+// planes are read where the decoder left them, in the pixel format the decoder
+// gave them, and converted and scaled in one pass, with FFmpeg's scaler,
+// straight into a picture of the window's size. Nothing goes through OpenGL,
+// and nothing as large as the frame is allocated.
 #include <QImage>
 
 #include <memory>
 #include <mutex>
 
-class QVideoFrame;
+struct AVFrame;
 struct SwsContext;
 
 namespace platform {
@@ -27,7 +27,7 @@ public:
     // frame's own size, centred on black and shrunk to fit keeping its proportions where it is larger.
     // False, with the picture left undefined, when the frame holds nothing that can be drawn or memory
     // runs out. Safe on any thread; one conversion runs at a time.
-    bool Scale(const QVideoFrame& frame, QImage& picture, bool bStretchToFit);
+    bool Scale(const AVFrame& frame, QImage& picture, bool bStretchToFit);
 
     // A picture that Scale draws into directly: the scaler writes whole blocks of pixels past a line's
     // end, and at some widths a few columns more, so its lines are padded. Null when it cannot be

@@ -1,18 +1,16 @@
 #include "platform/player/MediaPlayerControl.h"
 
 #include "platform/player/FrameRelay.h"
-#include "platform/player/MediaEngine.h"
+#include "platform/player/Playback.h"
 #include "platform/player/PlayerDispIds.h"
 #include "platform/player/ThreadHandOver.h"
 #include "platform/player/VideoWindow.h"
 #include "platform/win/DialogBuilder.h"
 
-#include <QAudioDevice>
 #include <QFile>
-#include <QMediaDevices>
-#include <QUrl>
 
-#include <future>
+#include <algorithm>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,62 +18,74 @@
 
 namespace platform {
 
+// The control as the playbacks' threads reach it: cleared, under the lock, before the control goes.
+struct CMediaPlayerControl::Mailbox {
+    explicit Mailbox(CMediaPlayerControl* p) : pControl(p) {}
+    std::mutex mutex;
+    CMediaPlayerControl* pControl;
+};
+
 namespace {
 // The file for the player, opened so that it never waits (a FIFO without a writer, a device) and only
-// when it is a regular file with content; null otherwise.
-std::unique_ptr<QFile> OpenMedia(const QString& strPath)
+// when it is a regular file with content; -1 otherwise.
+int OpenMedia(const QString& strPath)
 {
     const int fd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
+        return -1;
     struct stat st {};
-    auto pFile = std::make_unique<QFile>();
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0
-        || !pFile->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
         ::close(fd);
-        return nullptr;
+        return -1;
     }
-    return pFile;
+    return fd;
+}
+
+CMediaPlayerControl::News NewsOf(CPlayback::News news)
+{
+    switch (news) {
+    case CPlayback::News::Opened:
+        return CMediaPlayerControl::News::Opened;
+    case CPlayback::News::Playing:
+        return CMediaPlayerControl::News::Playing;
+    case CPlayback::News::Paused:
+        return CMediaPlayerControl::News::Paused;
+    case CPlayback::News::Ended:
+        return CMediaPlayerControl::News::Ended;
+    case CPlayback::News::Failed:
+        break;
+    }
+    return CMediaPlayerControl::News::Failed;
 }
 } // namespace
 
 CMediaPlayerControl::CMediaPlayerControl(const PlayerProperties& props, QWidget* pParent)
     : COleControl(pParent)
     , m_bAutoStart(props.bAutoStart)
+    , m_nVolume(props.nVolume)
+    , m_bMute(props.bMute)
+    , m_nPlayCount(std::max(props.nPlayCount, 1))
+    , m_dRate(props.dRate)
     , m_pVideoWindow(new CVideoWindow(this))
     , m_dispatch(*this)
     , m_pRelay(CFrameRelay::Create(m_pVideoWindow, props.bStretchToFit))
-    , m_pEngine(std::make_unique<CMediaEngine>(props, !QMediaDevices::defaultAudioOutput().isNull(), m_pRelay))
+    , m_pMailbox(std::make_shared<Mailbox>(this))
 {
     if (!props.bEnableContextMenu)
         setContextMenuPolicy(Qt::PreventContextMenu);
-    m_thread.setObjectName(QStringLiteral("MediaEngine"));
-    m_pEngine->moveToThread(&m_thread);
-    m_thread.start();
-    Send(&CMediaEngine::Start);
-
-    // Heard on the engine's thread and handed over to this one.
-    connect(m_pEngine.get(), &CMediaEngine::StatusChanged, this, [this](std::uint64_t nSource, const PlayerStatus& status) {
-        PostTo(this, [this, nSource, status] { OnStatusChanged(nSource, status); });
-    }, Qt::DirectConnection);
     connect(m_pVideoWindow, &CVideoWindow::DrawnAnew, this, &COleControl::OverlayCleared);
 }
 
 CMediaPlayerControl::~CMediaPlayerControl()
 {
-    // 1. No picture reaches the video window any more, which goes with this control; the relay's
-    //    thread has ended when this returns, and frames that Qt's decoder still hands over are dropped.
+    {
+        const std::lock_guard lock(m_pMailbox->mutex);
+        m_pMailbox->pControl = nullptr;
+    }
+    StopPlayback();
+    CloseMedia();
+    // No picture reaches the video window any more, which goes with this control.
     m_pRelay->StopAndWait();
-    // 2. An open still waiting is dropped and a probe under way gives up, so that the engine's thread
-    //    comes to the stop at once.
-    m_pEngine->RequestStop();
-    // 3. The engine stops Qt's player on its own thread: the decoder's thread ends there, before the
-    //    sink it hands frames to goes.
-    Send(&CMediaEngine::Stop);
-    // 4. The engine's thread ends; only then may the engine, whose thread it was, be destroyed here.
-    m_thread.quit();
-    m_thread.wait();
-    m_pEngine.reset();
 }
 
 void CMediaPlayerControl::Register()
@@ -98,66 +108,129 @@ void CMediaPlayerControl::SetURL(const QString& strURL)
     // The same URL again starts the media anew, as a new one does.
     m_strURL = strURL;
     ++m_nSource;
+    StopPlayback();
+    CloseMedia();
     m_pRelay->ExpectSource(m_nSource);
     m_pVideoWindow->Clear();
     m_bFailed = false;
+    m_bEnded = false;
+    m_nPlays = 0;
     Fire(wmppsTransitioning);
-    // Qt 6.4 cannot open a name that is not plain ASCII through a URL, but plays the open file; the URL
-    // only names it.
-    std::shared_ptr<QFile> pMedia = strURL.isEmpty() ? nullptr : OpenMedia(strURL);
-    if (pMedia)
-        pMedia->moveToThread(&m_thread);
-    m_pEngine->Request({pMedia, QUrl::fromLocalFile(strURL), m_nSource, m_bAutoStart});
-    if (!pMedia && !strURL.isEmpty()) {
+    if (strURL.isEmpty())
+        return;
+    m_fdMedia = OpenMedia(strURL);
+    if (m_fdMedia < 0) {
         m_bFailed = true;
         Fire(wmppsReady);
+        return;
     }
+    StartPlayback(m_bAutoStart);
 }
 
 void CMediaPlayerControl::Play()
 {
-    if (!m_bFailed)
-        Post([nSource = m_nSource](CMediaEngine& engine) { engine.Play(nSource); });
+    if (m_bFailed || m_fdMedia < 0)
+        return;
+    if (m_bEnded) {
+        m_bEnded = false;
+        m_nPlays = 0;
+        StartPlayback(true);
+    } else if (m_pPlayback) {
+        m_pPlayback->Play();
+    }
 }
 
 void CMediaPlayerControl::Pause()
 {
     // A frame still on its way would show a moment after the pause: it is dropped.
     m_pRelay->DropFramesSoFar();
-    Post([nSource = m_nSource](CMediaEngine& engine) { engine.Pause(nSource); });
+    if (m_pPlayback && !m_bEnded)
+        m_pPlayback->Pause();
 }
 
 void CMediaPlayerControl::SetPlaybackRate(double dRate)
 {
-    Post([dRate](CMediaEngine& engine) { engine.SetPlaybackRate(dRate); });
+    m_dRate = dRate;
 }
 
-const QMediaPlayer& CMediaPlayerControl::GetPlayer() const
+std::uint64_t CMediaPlayerControl::GetFramesShown() const
 {
-    return m_pEngine->GetPlayer();
+    return m_pPlayback ? m_pPlayback->GetFramesShown() : 0;
 }
 
-QVideoSink* CMediaPlayerControl::GetVideoSink() const
+std::tuple<std::uint64_t, double, double> CMediaPlayerControl::GetSyncStats() const
 {
-    return m_pEngine->GetSink();
+    if (!m_pPlayback)
+        return {};
+    const CPlayback::SyncStats stats = m_pPlayback->GetSyncStats();
+    return {stats.nFrames, stats.dMean, stats.dLargest};
 }
 
-template <class Call>
-void CMediaPlayerControl::Post(Call call)
+void CMediaPlayerControl::StartPlayback(bool bAutoStart)
 {
-    PostTo(m_pEngine.get(), [pEngine = m_pEngine.get(), call = std::move(call)] { call(*pEngine); });
+    StopPlayback();
+    // Each playback reads a descriptor of its own, which it closes when its last thread ends.
+    const int fd = ::fcntl(m_fdMedia, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        m_bFailed = true;
+        Fire(wmppsReady);
+        return;
+    }
+    const CPlayback::Settings settings{bAutoStart, m_dRate, m_nVolume, m_bMute, m_pVideoWindow->width(),
+                                       m_pVideoWindow->height()};
+    m_pPlayback = CPlayback::Start(fd, m_nSource, settings, m_pRelay,
+                                   [pMailbox = m_pMailbox, nSource = m_nSource](CPlayback::News news) {
+                                       const std::lock_guard lock(pMailbox->mutex);
+                                       if (CMediaPlayerControl* pControl = pMailbox->pControl)
+                                           PostTo(pControl, [pControl, nSource, news] {
+                                               pControl->OnNews(nSource, NewsOf(news));
+                                           });
+                                   });
 }
 
-void CMediaPlayerControl::Send(void (CMediaEngine::*pCall)())
+void CMediaPlayerControl::StopPlayback()
 {
-    // Not Qt's blocking connection: the wait is one that ThreadSanitizer sees, so that what the call
-    // did on the engine's thread is known to happen before what follows here.
-    std::promise<void> done;
-    Post([pCall, &done](CMediaEngine& engine) {
-        (engine.*pCall)();
-        done.set_value();
-    });
-    done.get_future().wait();
+    if (m_pPlayback) {
+        m_pPlayback->Abort();
+        m_pPlayback.reset();
+    }
+}
+
+void CMediaPlayerControl::CloseMedia()
+{
+    if (m_fdMedia >= 0)
+        ::close(m_fdMedia);
+    m_fdMedia = -1;
+}
+
+void CMediaPlayerControl::OnNews(std::uint64_t nSource, News news)
+{
+    if (nSource != m_nSource || m_bFailed)
+        return;
+    switch (news) {
+    case News::Opened:
+        Report(wmppsStopped);
+        break;
+    case News::Playing:
+        Report(wmppsPlaying);
+        break;
+    case News::Paused:
+        Report(wmppsPaused);
+        break;
+    case News::Ended:
+        if (++m_nPlays < m_nPlayCount) {
+            StartPlayback(true);
+            break;
+        }
+        m_bEnded = true;
+        Report(wmppsMediaEnded);
+        Report(wmppsStopped);
+        break;
+    case News::Failed:
+        m_bFailed = true;
+        Report(wmppsReady);
+        break;
+    }
 }
 
 void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
@@ -167,17 +240,10 @@ void CMediaPlayerControl::resizeEvent(QResizeEvent* pEvent)
     m_pRelay->SetSize(m_pVideoWindow->size());
 }
 
-void CMediaPlayerControl::OnStatusChanged(std::uint64_t nSource, const PlayerStatus& status)
+void CMediaPlayerControl::Report(PlayState nState)
 {
-    if (nSource != m_nSource)
-        return;
-    m_bFailed = m_bFailed || status.bError;
-    const PlayState nState = PlayStateOf(status, m_bFailed);
-    if (nState == m_nPlayState)
-        return;
-    Fire(nState);
-    if (nState == wmppsMediaEnded)
-        emit Event(DISPID_PLAYSTATECHANGE, {static_cast<int>(wmppsStopped)});
+    if (nState != m_nPlayState)
+        Fire(nState);
 }
 
 void CMediaPlayerControl::Fire(PlayState nState)

@@ -1,44 +1,33 @@
 #pragma once
-// The embedded media player: a Qt player with an audio output and a video
-// sink, rendering into a child video window that fills the control. No user
-// interface, context menu or error dialog of its own. Its automation surface is
-// the URL and the controls object (play, pause); it reports its play state in
-// the event PlayStateChange (DISPID_PLAYSTATECHANGE).
+// The embedded media player: plays one clip at a time through a pipeline of
+// its own (CPlayback) into a child video window that fills the control, with
+// its sound through the desktop's sound server. No user interface, context
+// menu or error dialog of its own. Its automation surface is the URL and the
+// controls object (play, pause); it reports its play state in the event
+// PlayStateChange (DISPID_PLAYSTATECHANGE), see PlayState.h.
 //
-// Four threads carry a clip to the screen:
-// - the user-interface thread owns this control, its video window and the
-//   play state; it sets the URL, and the relay's pictures are shown on it;
-// - the engine's thread (m_thread, a QThread) owns the engine (CMediaEngine)
-//   and, on it, Qt's player, sink and audio output: every open, probe, play,
-//   pause and stop runs there, reached through queued calls only;
-// - Qt's decoder thread, inside Qt's player, hands each decoded frame to the
-//   relay through the sink; it holds the relay through the sink's connection;
-// - the relay's thread (a std::thread inside CFrameRelay) scales the newest
-//   frame to the window's size and posts the picture to the user-interface
-//   thread.
-// The relay is shared by the control, the engine, the sink's connection and
-// every picture on its way to the window, so it outlives whichever goes last.
+// The user-interface thread owns this control, its video window and the play
+// state. Each URL gets a playback of its own, numbered by the source count;
+// a new URL aborts the playback before it and nobody waits for that one to
+// end. News of a playback reaches this thread as a queued call marked with its
+// source, so that news of a clip that was replaced is ignored. The frame relay
+// (its own thread) scales each frame the playback presents to the window's
+// size; it is shared with the playbacks and outlives the last of them.
 //
-// The setters and Play/Pause return at once. The constructor waits until the
-// engine has made its player, and the destructor until the engine's thread and
-// the relay's thread have ended (an open under way is cancelled first).
+// Every call here returns at once: the open, the switch and the close too.
 #include "platform/player/PlayState.h"
 #include "platform/player/PlayerAutomation.h"
 #include "platform/player/PlayerProperties.h"
 #include "platform/win/OleControl.h"
 
-#include <QMediaPlayer>
-#include <QThread>
-
 #include <cstdint>
 #include <memory>
-
-class QVideoSink;
+#include <tuple>
 
 namespace platform {
 
 class CFrameRelay;
-class CMediaEngine;
+class CPlayback;
 class CVideoWindow;
 
 class CMediaPlayerControl : public COleControl {
@@ -55,43 +44,62 @@ public:
     IDispatch* QueryDispatch() override;
 
     // The automation surface. The control opens the file itself: only a regular file with content is
-    // handed to the engine, and nothing here ever waits for one (a FIFO, a device); any other reports
-    // 10 (ready) at once, as does, a moment later, a clip that the engine's probe refuses.
+    // played, and nothing here ever waits for one (a FIFO, a device); any other reports 10 (ready) at
+    // once, as does, a moment later, a clip in which nothing can be shown or heard.
     void SetURL(const QString& strURL);
     QString GetURL() const { return m_strURL; }
     void Play();
     void Pause();
 
     CVideoWindow* GetVideoWindow() const { return m_pVideoWindow; }
-    // For tests: a clip played slower, and the player, which lives on the engine's thread, to be read only.
+    double GetPlaybackRate() const { return m_dRate; }
+    int GetPlayCount() const { return m_nPlayCount; }
+    // For tests and checks: clips opened from now on play at this rate (without sound where it is not
+    // 1); the frames the clip now playing has shown.
     void SetPlaybackRate(double dRate);
-    const QMediaPlayer& GetPlayer() const;
-    QVideoSink* GetVideoSink() const;
+    std::uint64_t GetFramesShown() const;
+    // The offset of picture and sound of the clip now playing: frames measured, mean and largest, in
+    // seconds (none while no sound plays).
+    std::tuple<std::uint64_t, double, double> GetSyncStats() const;
+    // For tests: what hands frames to the video window, and the number of the source now set.
+    CFrameRelay& GetRelay() const { return *m_pRelay; }
+    std::uint64_t GetSource() const { return m_nSource; }
+
+    // A playback's news, on this thread: ignored unless it is of the source now set.
+    enum class News { Opened, Playing, Paused, Ended, Failed };
+    void OnNews(std::uint64_t nSource, News news);
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
-    // Calls for the engine, on its thread: queued, or waited for.
-    template <class Call>
-    void Post(Call call);
-    void Send(void (CMediaEngine::*pCall)());
-    void OnStatusChanged(std::uint64_t nSource, const PlayerStatus& status);
+    struct Mailbox;
+
+    void StartPlayback(bool bAutoStart);
+    void StopPlayback();
+    void CloseMedia();
+    // Fire reports the state whatever it was; Report only a change.
+    void Report(PlayState nState);
     void Fire(PlayState nState);
 
-    // The user-interface thread's; the engine's news reaches them through OnStatusChanged.
     const bool m_bAutoStart;
+    const int m_nVolume;
+    const bool m_bMute;
+    const int m_nPlayCount;
+    double m_dRate;
     QString m_strURL;
     CVideoWindow* m_pVideoWindow; // a child of this control
     CPlayerAutomation m_dispatch;
     std::uint64_t m_nSource = 0; // counts the URLs set, so that news of an earlier one is ignored
     PlayState m_nPlayState = wmppsUndefined;
-    bool m_bFailed = false; // the media now set could not be opened
+    int m_fdMedia = -1;    // the file now set, kept open so that Play after its end starts it anew
+    bool m_bFailed = false; // nothing of the media now set can be played
+    bool m_bEnded = false;
+    int m_nPlays = 0; // of the media now set, ended so far
 
-    // Shared across the threads (see above); declared in the order they are made.
     std::shared_ptr<CFrameRelay> m_pRelay;
-    QThread m_thread; // the engine's
-    std::unique_ptr<CMediaEngine> m_pEngine; // lives on m_thread; destroyed here once m_thread has ended
+    std::shared_ptr<Mailbox> m_pMailbox; // where the playbacks' threads post their news
+    std::shared_ptr<CPlayback> m_pPlayback;
 };
 
 } // namespace platform

@@ -22,8 +22,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <atomic>
 #include <cstdio>
@@ -96,11 +94,8 @@ int main(int argc, char* argv[])
 
     const platform::CVideoWindow* pVideo = pPlayer->GetVideoWindow();
     PaintedFrames painted(pVideo);
-    std::atomic<int> nDecoded = 0; // frames the decoder handed over, for comparison
-    QObject::connect(pPlayer->GetVideoSink(), &QVideoSink::videoFrameChanged, pPlayer->GetVideoSink(),
-                     [&nDecoded](const QVideoFrame& frame) { nDecoded += frame.isValid() ? 1 : 0; },
-                     Qt::DirectConnection);
-    const qint64 nStartPosition = pPlayer->GetPlayer().position();
+    // The frames the presenter handed to the relay, for comparison.
+    const std::uint64_t nShownAtStart = pPlayer->GetFramesShown();
     const double dCpuStart = CpuSeconds();
     QElapsedTimer clock;
     clock.start();
@@ -110,15 +105,16 @@ int main(int argc, char* argv[])
     QTimer::singleShot(nSeconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const int nFrames = painted.m_nFrames;
-    const int nHandedOver = nDecoded;
-    const double dPlayed = double(pPlayer->GetPlayer().position() - nStartPosition) / 1000.0;
+    const auto nHandedOver = int(pPlayer->GetFramesShown() - nShownAtStart);
     const double dWall = double(clock.elapsed()) / 1000.0;
     const double dCpu = CpuSeconds() - dCpuStart;
-    std::printf("file %s, video window %dx%d, still playing: %s, %.1f s of the clip played\n",
-                qPrintable(pScan->m_lstFiles.GetAt(0)), pVideo->width(), pVideo->height(),
-                play.m_bPlaying ? "yes" : "no", dPlayed);
-    std::printf("%d frames in %.1f s: %.1f frames a second (the decoder handed over %d); CPU %.2f s: %.0f %% of a "
+    std::printf("file %s, video window %dx%d, still playing: %s\n", qPrintable(pScan->m_lstFiles.GetAt(0)),
+                pVideo->width(), pVideo->height(), play.m_bPlaying ? "yes" : "no");
+    std::printf("%d frames in %.1f s: %.1f frames a second (the presenter handed over %d); CPU %.2f s: %.0f %% of a "
                 "core\n",
                 nFrames, dWall, double(nFrames) / dWall, nHandedOver, dCpu, 100.0 * dCpu / dWall);
+    const auto [nSynced, dMean, dLargest] = pPlayer->GetSyncStats();
+    std::printf("picture against sound: %llu frames measured, mean %+.1f ms, largest %.1f ms\n",
+                static_cast<unsigned long long>(nSynced), 1000.0 * dMean, 1000.0 * dLargest);
     return 0;
 }
