@@ -25,14 +25,15 @@ bool CWizardApp::InitInstance()
         pFrame->LoadFrame(res::IDR_MAINFRAME);
         bPassed = check.Passed();
     }
-    // A frame that failed ends the program by itself.
-    if (bPassed || !m_pMainWnd)
-        return true;
+    if (bPassed)
+        return true; // a frame that failed ends the program by itself
     // Nothing of the frame has reached the screen: it goes as if never made, and its end is not
     // the program's.
-    m_pMainWnd = nullptr;
-    pFrame->DestroyWindow();
-    delete pFrame;
+    if (m_pMainWnd) {
+        m_pMainWnd = nullptr;
+        pFrame->DestroyWindow();
+        delete pFrame;
+    }
     platform::AfxMessageBox(res::IDS_MEDIA_INIT_FAILED, platform::MB_OK);
     return false;
 }
