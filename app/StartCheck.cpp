@@ -2,19 +2,19 @@
 
 #include "platform/player/MediaFramework.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QWidget>
 
 CStartCheck::CStartCheck()
 {
-    QApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 CStartCheck::~CStartCheck()
 {
-    QApplication::instance()->removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool CStartCheck::Passed()

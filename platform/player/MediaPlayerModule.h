@@ -24,10 +24,12 @@ void StartMediaPlayerModuleCheck();
 // The check's answer, waiting for it (starting the check first where none was started): true when
 // no module was registered, or when the copy loaded it with its entries; false when it could not,
 // ended without an answer, or gave none within kCheckDeadlineMs (it is ended then). The answer stays
-// until the module is registered anew.
+// until the module is registered anew. Call it once the QApplication exists: a copy that answered
+// is reaped from the event loop as it ends.
 bool MediaPlayerModuleLoads();
 
-// Far longer than a load on a cold disk under load takes; a module that takes longer hangs.
+// A load takes tens of milliseconds, seconds from a cold disk on a busy machine: a module that has
+// not loaded in 10 s hangs.
 constexpr int kCheckDeadlineMs = 10000;
 
 } // namespace platform
