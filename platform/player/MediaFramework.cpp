@@ -20,13 +20,6 @@ std::function<bool()>& InstalledCheck()
 }
 } // namespace
 
-void SelectMediaBackend()
-{
-    // Only FFmpeg plays every format the channels come in.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-}
-
 void SetMediaFrameworkQuiet(bool bQuiet)
 {
     Quiet() = bQuiet;

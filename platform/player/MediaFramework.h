@@ -1,12 +1,10 @@
 #pragma once
-// The media framework that plays the channels: chosen before the application object exists, and
-// its player module checked once at start, beside the start itself.
+// The media framework that plays the channels: its player module, checked once at start beside the
+// start itself.
 #include <functional>
 
 namespace platform {
 
-// Selects the FFmpeg backend unless the user has chosen one. Call before the QApplication exists.
-void SelectMediaBackend();
 // Whether FFmpeg and the video acceleration it probes are kept from writing to stderr on a healthy
 // run (fatal errors only), or left to the user's own settings. Call before the QApplication exists;
 // the player module sets FFmpeg's level as it is loaded (see MediaPlayerModule.h).
