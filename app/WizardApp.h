@@ -1,6 +1,6 @@
 #pragma once
-// The application object: checks the media framework and creates the hidden
-// frame, which in turn shows the sheet.
+// The application object: creates the hidden frame, which in turn shows the sheet, while the media
+// framework is checked.
 #include "platform/win/WinApp.h"
 
 class CWizardApp : public platform::CWinApp {

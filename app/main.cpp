@@ -13,11 +13,13 @@ int main(int argc, char* argv[])
         return platform::CClipboardKeeper::Run(argc, argv);
     if (!CDesktopSession::Prepare())
         return 1;
-    platform::SelectMediaBackend();
+    // The check loads the player's libraries in a copy of the program while the program starts Qt
+    // and builds the sheet; it is started while the program still runs one thread.
+    platform::RegisterMediaPlayerModule();
+    platform::StartMediaFrameworkCheck();
     QApplication app(argc, argv);
     CDesktopSession::LeaveDisplayToQt();
     res::RegisterResources();
-    platform::RegisterMediaPlayerModule();
     CWizardApp theApp;
     if (!theApp.InitInstance())
         return 0;

@@ -1,10 +1,12 @@
 // Starts a program and prints the milliseconds from its start to the mapping of the first
-// top-level window on the display, then ends it. Usage: startup_map_timer program [argument...]
+// top-level window on the display, then ends it; or, with --exit, to its own end, which must be a
+// success. Usage: startup_map_timer [--exit] program [argument...]
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <poll.h>
 #include <signal.h>
@@ -33,13 +35,35 @@ bool WaitForMap(xcb_connection_t* pConnection, pid_t pid)
     }
 }
 
+// Milliseconds from the start of the program to its end; negative when it failed.
+double TimeUntilExit(char* argv[])
+{
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int nStatus = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 || ::waitpid(pid, &nStatus, 0) != pid
+        || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s program [argument...]\n", argv[0]);
+    const bool bUntilExit = argc > 1 && std::strcmp(argv[1], "--exit") == 0;
+    if (argc < (bUntilExit ? 3 : 2)) {
+        std::fprintf(stderr, "usage: %s [--exit] program [argument...]\n", argv[0]);
         return 2;
+    }
+    if (bUntilExit) {
+        const double nElapsed = TimeUntilExit(argv + 2);
+        if (nElapsed < 0) {
+            std::fprintf(stderr, "%s failed\n", argv[2]);
+            return 1;
+        }
+        std::printf("%.1f\n", nElapsed);
+        return 0;
     }
     xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(pConnection)) {

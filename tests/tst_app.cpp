@@ -1,5 +1,5 @@
-// The whole program from its application object: what the user sees first,
-// the failed start, and the end from any page.
+// The whole program from its application object: what the user sees first, the start beside the
+// media framework's check and the failed start, and the end from any page.
 #include "tests/support/SheetFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -14,11 +14,13 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -36,6 +38,40 @@ CMainFrame* TheFrame()
 {
     return static_cast<CMainFrame*>(platform::AfxGetApp()->m_pMainWnd);
 }
+
+// Every window that goes on the screen, in order: a message box by its text, any other window by
+// its title. A message box is answered OK once it is there.
+class ScreenRecorder : public QObject {
+public:
+    ScreenRecorder() { QApplication::instance()->installEventFilter(this); }
+    ~ScreenRecorder() override { QApplication::instance()->removeEventFilter(this); }
+    ScreenRecorder(const ScreenRecorder&) = delete;
+    ScreenRecorder& operator=(const ScreenRecorder&) = delete;
+
+    QStringList m_shown;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        // The native window is shown after its widget heard of the show, unless it stays off the screen.
+        auto* pWindow = qobject_cast<QWindow*>(pWatched);
+        if (pEvent->type() != QEvent::Show || !pWindow)
+            return false;
+        for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+            if (pWidget->windowHandle() != pWindow)
+                continue;
+            if (auto* pBox = qobject_cast<QMessageBox*>(pWidget)) {
+                m_shown << pBox->text();
+                QTimer::singleShot(0, pBox, [pBox] { pBox->button(QMessageBox::Ok)->click(); });
+            } else {
+                m_shown << pWidget->windowTitle();
+            }
+        }
+        return false;
+    }
+};
+
+const QString kSheetCaption = QStringLiteral("Zeltafinder   Fernsehen aus der Steckdose, vom Zeltafinder-Team");
 
 } // namespace
 
@@ -162,12 +198,73 @@ private slots:
         QVERIFY(RunUntilQuit(10000));
     }
 
+    void theSheetIsBuiltWhileTheCheckRunsAndShownOnceItPassed()
+    {
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication);
+        const ScreenRecorder screen;
+        bool bSheetBuilt = false;
+        QStringList shownBeforeTheAnswer{QStringLiteral("not asked")};
+        platform::SetMediaFrameworkCheck([&] {
+            bSheetBuilt = TheFrame() && TheFrame()->m_pSheet && TheFrame()->m_pSheet->GetSafeHwnd();
+            shownBeforeTheAnswer = screen.m_shown;
+            return true;
+        });
+        CWizardApp app;
+        QVERIFY(app.InitInstance());
+        QVERIFY(bSheetBuilt);
+        QCOMPARE(shownBeforeTheAnswer, QStringList{});
+        QCOMPARE(screen.m_shown, QStringList{kSheetCaption});
+        QVERIFY(TheFrame()->m_pSheet->GetSafeHwnd()->isVisible());
+        TheFrame()->m_pSheet->GetSafeHwnd()->close();
+        QVERIFY(RunUntilQuit(10000));
+    }
+
+    // Without a card, the settings page tells so while the sheet is built: that box, too, waits for
+    // the check, and a failed check shows nothing but its own box.
+    void aBoxOfTheStartWaitsForTheCheck_data()
+    {
+        QTest::addColumn<bool>("bPasses");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("passed") << true << QStringList{QStringLiteral("Keine Netzwerkkarte gefunden."), kSheetCaption};
+        QTest::newRow("failed") << false << QStringList{platform::AfxLoadString(res::IDS_MEDIA_INIT_FAILED)};
+    }
+
+    void aBoxOfTheStartWaitsForTheCheck()
+    {
+        QFETCH(bool, bPasses);
+        QFETCH(QStringList, shown);
+        SheetFixture fixture(SheetFixture::Start::ByTheApplication, SheetFixture::MessageBoxes::Real);
+        fixture.Adapters().SetAdapters({});
+        const ScreenRecorder screen;
+        QStringList shownBeforeTheAnswer{QStringLiteral("not asked")};
+        platform::SetMediaFrameworkCheck([&] {
+            shownBeforeTheAnswer = screen.m_shown;
+            return bPasses;
+        });
+        CWizardApp app;
+        QCOMPARE(app.InitInstance(), bPasses);
+        QCOMPARE(shownBeforeTheAnswer, QStringList{});
+        QCOMPARE(screen.m_shown, shown);
+        if (bPasses) {
+            TheFrame()->m_pSheet->GetSafeHwnd()->close();
+            QVERIFY(RunUntilQuit(10000));
+        }
+    }
+
     void failedMediaFrameworkShowsOneBoxAndNoWindow()
     {
         SheetFixture fixture(SheetFixture::Start::ByTheApplication);
-        platform::SetMediaFrameworkCheck([] { return false; });
+        const ScreenRecorder screen;
+        bool bSheetBuilt = false;
+        platform::SetMediaFrameworkCheck([&bSheetBuilt] {
+            bSheetBuilt = TheFrame() && TheFrame()->m_pSheet;
+            return false;
+        });
         CWizardApp app;
         QVERIFY(!app.InitInstance());
+        // Built while the check ran, and never on the screen.
+        QVERIFY(bSheetBuilt);
+        QCOMPARE(screen.m_shown, QStringList{});
         QCOMPARE(fixture.Boxes().m_boxes.size(), size_t{1});
         QCOMPARE(fixture.Boxes().m_boxes[0].nType, platform::MB_OK);
         QCOMPARE(fixture.Boxes().m_boxes[0].strCaption, QStringLiteral("Zeltafinder"));

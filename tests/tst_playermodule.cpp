@@ -1,7 +1,7 @@
 // The player control as the program makes it: through the player module, which the start check
-// loads (with Qt Multimedia, and FFmpeg quiet when the program asked so), or else the first control
-// made; whose control the program's own window layer then sees; and without which the program does
-// not start.
+// loads in a copy of the program and the program itself only when it makes its first control (with
+// the codec libraries, and FFmpeg quiet when the program asked so); whose control the program's own
+// window layer then sees; and without which the program does not start.
 #include "tests/support/TestMain.h"
 
 #include "app/WizardApp.h"
@@ -46,11 +46,13 @@ bool Loaded(const char* pszLibrary)
 class TestPlayerModule : public QObject {
     Q_OBJECT
 private slots:
-    void controlMadeByTheModuleWhenFirstNeeded()
+    void theStartCheckPassesAndTheFirstControlLoadsTheModule()
     {
         res::RegisterResources();
         platform::SetMediaFrameworkQuiet(true);
         platform::RegisterMediaPlayerModule();
+        QVERIFY(platform::InitMediaFramework());
+        // The check's copy loaded it; the program pays for it when it needs a player.
         QVERIFY(!Loaded("zeltafinder-player"));
         QVERIFY(!Loaded("libavcodec"));
         QVERIFY(av_log_get_level() > AV_LOG_FATAL);
@@ -71,12 +73,6 @@ private slots:
         }));
     }
 
-    void theInstalledModulePassesTheStartCheck()
-    {
-        platform::RegisterMediaPlayerModule();
-        QVERIFY(platform::InitMediaFramework());
-    }
-
     void withoutAWorkingModuleTheProgramShowsTheStartBoxAndEnds_data()
     {
         QTest::addColumn<QString>("strModule");
@@ -84,6 +80,7 @@ private slots:
         QTest::newRow("not a library") << QStringLiteral("text");
         QTest::newRow("needs a function no program has") << QStringLiteral(ZF_UNLINKABLE_MODULE);
         QTest::newRow("a library without the entries") << QStringLiteral(ZF_MODULE_WITHOUT_ENTRIES);
+        QTest::newRow("ends the process as it loads") << QStringLiteral(ZF_DYING_MODULE);
     }
 
     void withoutAWorkingModuleTheProgramShowsTheStartBoxAndEnds()

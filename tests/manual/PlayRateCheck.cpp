@@ -9,7 +9,6 @@
 #include "pages/MainDialog.h"
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
-#include "platform/player/MediaFramework.h"
 #include "platform/player/MediaPlayerControl.h"
 #include "platform/player/VideoWindow.h"
 #include "res/resource.h"
@@ -68,7 +67,6 @@ private:
 
 int main(int argc, char* argv[])
 {
-    platform::SelectMediaBackend();
     QApplication app(argc, argv);
     const int nSeconds = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
     RegisterTestResources();

@@ -6,7 +6,6 @@
 #include "pages/MainDialog.h"
 #include "pages/play/PlayPage.h"
 #include "pages/scan/ScanPage.h"
-#include "platform/player/MediaFramework.h"
 #include "res/resource.h"
 #include "tests/manual/UserSteps.h"
 #include "tests/support/SheetFixture.h"
@@ -38,7 +37,6 @@ void Shoot(CMainDialog* pSheet, const QString& strPrefix, int n)
 
 int main(int argc, char* argv[])
 {
-    platform::SelectMediaBackend();
     QApplication app(argc, argv);
     const QString strPrefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("play");
     RegisterTestResources();

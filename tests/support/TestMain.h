@@ -1,6 +1,6 @@
 #pragma once
-// The main of every test program. What a run depends on from outside (the media backend, the
-// platform plugin, the locale) is set in the tests' environment in tests/CMakeLists.txt.
+// The main of every test program. What a run depends on from outside (the platform plugin, the
+// locale) is set in the tests' environment in tests/CMakeLists.txt.
 #include <QApplication>
 #include <QTest>
 
