@@ -76,6 +76,10 @@ private slots:
         QTest::newRow("a '#' comment after the value, after a tab") << QByteArray("[feedback]\naddress=a@b.de\t#mine\n")
                                                                    << QByteArray("a@b.de");
         QTest::newRow("a comment in place of the value") << QByteArray("[feedback]\naddress= ; none\n") << QByteArray();
+        QTest::newRow("a ';' comment right after '='") << QByteArray("[feedback]\naddress=;a@b.de\n") << QByteArray();
+        QTest::newRow("a '#' comment right after '='") << QByteArray("[feedback]\naddress=#a@b.de\n") << QByteArray();
+        QTest::newRow("';' inside the value is part of it") << QByteArray("[feedback]\naddress=a;b@c.de\n")
+                                                           << QByteArray("a;b@c.de");
         QTest::newRow("';' right after the value is part of it") << QByteArray("[feedback]\naddress=a@b.de;c\n")
                                                                 << QByteArray("a@b.de;c");
         QTest::newRow("'#' right after the value is part of it") << QByteArray("[feedback]\naddress=a@b.de#c\n")
