@@ -34,7 +34,16 @@ QPalette Scheme(const QString& strName)
     return palette;
 }
 
-constexpr int kApart = 24;
+// How far apart two colours look, in grey levels of 0 to 255 (red, green and blue weighted as the eye
+// weighs them): measured here on its own, not with the program's measure of lightness.
+int GreyApart(const QColor& a, const QColor& b)
+{
+    return std::abs(qGray(a.rgb()) - qGray(b.rgb()));
+}
+
+constexpr int kClearlyApart = 20; // grey levels: two areas a glance tells apart
+constexpr int kReadable = 100;    // grey levels between a text and its background
+constexpr int kVisibleMark = 60;  // grey levels of a thin line against its background
 
 } // namespace
 
@@ -58,10 +67,10 @@ private slots:
         QFETCH(QString, scheme);
         const QPalette palette = Scheme(scheme);
         const QColor readOnly = platform::ReadOnlyFieldColour(palette);
-        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::Window)) >= kApart);
-        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::Base)) >= kApart);
-        // The text stays readable on it: clearly further from the text colour than from the window.
-        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::WindowText)) > 2 * kApart);
+        QCOMPARE_GE(GreyApart(readOnly, palette.color(QPalette::Window)), kClearlyApart);
+        QCOMPARE_GE(GreyApart(readOnly, palette.color(QPalette::Base)), kClearlyApart);
+        // The text stays readable on it.
+        QCOMPARE_GE(GreyApart(readOnly, palette.color(QPalette::WindowText)), kReadable);
     }
 
     void feedbackFieldsFollowTheScheme_data() { schemes_data(); }
@@ -88,9 +97,9 @@ private slots:
         const QImage shot = pPage->grab().toImage();
         const QPoint ptInField = pDate->geometry().center() + QPoint(pDate->width() / 4, 0);
         const QPoint ptBeside = QPoint(pDate->geometry().left() - 3, pDate->geometry().top() - 3);
-        QVERIFY(platform::LightnessDistance(shot.pixelColor(ptInField), shot.pixelColor(ptBeside)) >= kApart);
+        QCOMPARE_GE(GreyApart(shot.pixelColor(ptInField), shot.pixelColor(ptBeside)), kClearlyApart);
         const QPoint ptInEditable = pUtility->geometry().center() + QPoint(pUtility->width() / 4, 0);
-        QVERIFY(platform::LightnessDistance(shot.pixelColor(ptInField), shot.pixelColor(ptInEditable)) >= kApart);
+        QCOMPARE_GE(GreyApart(shot.pixelColor(ptInField), shot.pixelColor(ptInEditable)), kClearlyApart);
     }
 
     void tickMarksStandApartFromTheWindow_data() { schemes_data(); }
@@ -114,7 +123,7 @@ private slots:
         for (int x = 0; x < shot.width(); ++x) {
             bool bVisible = false;
             for (int y = 0; y < 4; ++y)
-                bVisible = bVisible || platform::LightnessDistance(shot.pixelColor(x, y), background) >= 60;
+                bVisible = bVisible || GreyApart(shot.pixelColor(x, y), background) >= kVisibleMark;
             nMarks += bVisible && !bInMark;
             bInMark = bVisible;
         }
