@@ -212,6 +212,23 @@ private slots:
         QVERIFY(!pBar->child(kSettingsPage)->state().focused);
     }
 
+    // The tab is told after the bar's own focus, later: a focus that has moved on by then keeps its place.
+    void focusPassingOverTheTabRowEndsWhereItMoved()
+    {
+        EventRecorder events;
+        SheetFixture fixture;
+        QVERIFY(fixture.Activate());
+        QTabBar* pTabBar = fixture.Sheet()->GetTabControl();
+        QWidget* pList = Control(fixture, kSettingsPage, res::IDC_ADAPTER);
+        events.Clear();
+        pTabBar->setFocus(Qt::TabFocusReason);
+        pList->setFocus(Qt::TabFocusReason);
+        QVERIFY(Settle());
+        QVERIFY(pList->hasFocus());
+        QVERIFY(!events.Of(QAccessible::Focus).empty());
+        QCOMPARE(events.Of(QAccessible::Focus).back().pNode, Node(pList));
+    }
+
     void pageSwitchIsToldByThePagesName_data()
     {
         QTest::addColumn<QString>("way");
@@ -434,27 +451,31 @@ private slots:
     }
 
     // A message that had to wait starts the next second when it is told, not when the one before it
-    // was: after a late message the next one waits a whole second again. (Apart from the tests of what
-    // the announcer tells, which change with the pages.)
+    // was: after a late message the next one waits a whole second again. Another topic keeps a pace
+    // of its own. (Apart from the tests of what the announcer tells, which change with the pages.)
     void announcerKeepsItsPaceAfterAMessageToldLate()
     {
         EventRecorder events;
         QWidget window;
         QObject topic;
+        QObject other;
         platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(&window);
         QElapsedTimer clock;
         clock.start();
         pAnnouncer->Announce(&topic, QStringLiteral("eins"));
         pAnnouncer->Announce(&topic, QStringLiteral("zwei"));
         QCOMPARE(events.Notices(), QStringList{QStringLiteral("eins")});
-        QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 2, 10000);
+        pAnnouncer->Announce(&other, QStringLiteral("anders"));
+        QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("anders")}));
+        QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 3, 10000);
         const qint64 nLate = clock.elapsed();
         QVERIFY(nLate >= 990); // a second, less the clock's rounding
         pAnnouncer->Announce(&topic, QStringLiteral("drei"));
-        QCOMPARE(events.Notices().size(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 3, 10000);
+        QCOMPARE(events.Notices().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 4, 10000);
         QVERIFY(clock.elapsed() - nLate >= 990);
-        QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei")}));
+        QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("anders"), QStringLiteral("zwei"),
+                                                QStringLiteral("drei")}));
     }
 
     void onlyALabelThatChangesIsTold()
