@@ -34,6 +34,7 @@ struct Sent {
     QString strName;
     QString strValue;
     bool bFocused;
+    qint64 nAt; // ms, on the test program's clock
 };
 
 std::vector<Sent>* g_pSent = nullptr;
@@ -42,13 +43,18 @@ void Record(QAccessibleEvent* pEvent)
 {
     if (!g_pSent)
         return;
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
     QAccessibleInterface* pNode = pEvent->accessibleInterface();
     if (!pNode) {
-        g_pSent->push_back({pEvent->type(), nullptr, {}, {}, false});
+        g_pSent->push_back({pEvent->type(), nullptr, {}, {}, false, clock.elapsed()});
         return;
     }
-    g_pSent->push_back(
-        {pEvent->type(), pNode, pNode->text(QAccessible::Name), pNode->text(QAccessible::Value), bool(pNode->state().focused)});
+    g_pSent->push_back({pEvent->type(), pNode, pNode->text(QAccessible::Name), pNode->text(QAccessible::Value),
+                        bool(pNode->state().focused), clock.elapsed()});
 }
 
 // Turns Qt's accessibility on, as a screen reader's bridge does, and records every event for the life
@@ -460,22 +466,21 @@ private slots:
         QObject topic;
         QObject other;
         platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(&window);
-        QElapsedTimer clock;
-        clock.start();
         pAnnouncer->Announce(&topic, QStringLiteral("eins"));
         pAnnouncer->Announce(&topic, QStringLiteral("zwei"));
         QCOMPARE(events.Notices(), QStringList{QStringLiteral("eins")});
         pAnnouncer->Announce(&other, QStringLiteral("anders"));
         QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("anders")}));
         QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 3, 10000);
-        const qint64 nLate = clock.elapsed();
-        QVERIFY(nLate >= 990); // a second, less the clock's rounding
         pAnnouncer->Announce(&topic, QStringLiteral("drei"));
         QCOMPARE(events.Notices().size(), 3);
         QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 4, 10000);
-        QVERIFY(clock.elapsed() - nLate >= 990);
         QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("anders"), QStringLiteral("zwei"),
                                                 QStringLiteral("drei")}));
+        // A second apart each, less the clock's rounding.
+        const std::vector<Sent> told = events.Of(QAccessible::ObjectShow);
+        QCOMPARE_GE(told[2].nAt - told[0].nAt, 990);
+        QCOMPARE_GE(told[3].nAt - told[2].nAt, 990);
     }
 
     void onlyALabelThatChangesIsTold()

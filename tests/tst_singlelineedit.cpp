@@ -58,6 +58,8 @@ QAction* MenuEntry(QMenu* pMenu, const QString& strText)
         return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
     }
     case Way::MiddleClick:
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            return false; // not on X11
         QTest::mouseClick(pEdit, Qt::MiddleButton, {}, QPoint(pEdit->width() - 4, pEdit->height() / 2));
         return true;
     }
@@ -77,7 +79,6 @@ private slots:
         QVERIFY(m_qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         QCoreApplication::installTranslator(&m_qtTexts);
         RegisterTestResources();
-        QVERIFY2(QGuiApplication::clipboard()->supportsSelection(), "no primary selection: not on X11");
     }
 
     // The paste table: typed text, a paste, then undo twice and redo twice, by Ctrl+Z and Ctrl+Shift+Z
