@@ -49,6 +49,8 @@ private slots:
             << QByteArray("[feedback]\r\n  address  =  \"a@b.de\"  \r\n") << QByteArray("a@b.de");
         QTest::newRow("the same key in another group")
             << QByteArray("[other]\naddress=x@y.de\n[feedback]\nname=z\n") << QByteArray("-");
+        QTest::newRow("the same key in the group after it")
+            << QByteArray("[feedback]\nname=z\n[other]\naddress=x@y.de\n") << QByteArray("-");
         QTest::newRow("a group that comes back; the last value counts")
             << QByteArray("[feedback]\naddress=1@b.de\n[other]\naddress=x@y.de\n[feedback]\naddress=2@b.de\n")
             << QByteArray("2@b.de");
