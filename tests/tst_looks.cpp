@@ -102,10 +102,19 @@ private slots:
         QCOMPARE_GE(GreyApart(shot.pixelColor(ptInField), shot.pixelColor(ptInEditable)), kClearlyApart);
     }
 
-    void tickMarksStandApartFromTheWindow_data() { schemes_data(); }
+    void tickMarksStandApartFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("bAbove");
+        for (const char* pszScheme : {"default", "dark", "high contrast"}) {
+            QTest::addRow("%s, above", pszScheme) << pszScheme << true;
+            QTest::addRow("%s, below", pszScheme) << pszScheme << false;
+        }
+    }
     void tickMarksStandApartFromTheWindow()
     {
         QFETCH(QString, scheme);
+        QFETCH(bool, bAbove);
         QWidget window;
         window.setPalette(Scheme(scheme));
         window.resize(320, 40);
@@ -113,21 +122,28 @@ private slots:
         pSlider->setGeometry(0, 0, 320, 40);
         pSlider->SetRange(0, 200);
         pSlider->setTickInterval(5);
-        pSlider->setTickPosition(QSlider::TicksAbove);
+        pSlider->setTickPosition(bAbove ? QSlider::TicksAbove : QSlider::TicksBelow);
         const QImage shot = pSlider->grab().toImage();
         const QColor background = window.palette().color(QPalette::Window);
-        // Columns of the strip above the groove that hold a clearly visible mark: one per 5 of 200, the
-        // ends included.
-        int nMarks = 0;
-        bool bInMark = false;
-        for (int x = 0; x < shot.width(); ++x) {
-            bool bVisible = false;
-            for (int y = 0; y < 4; ++y)
-                bVisible = bVisible || GreyApart(shot.pixelColor(x, y), background) >= kVisibleMark;
-            nMarks += bVisible && !bInMark;
-            bInMark = bVisible;
-        }
-        QCOMPARE(nMarks, 41);
+        // Marks in the strip of four rows along the top or the bottom edge: runs of columns that hold a
+        // clearly visible line.
+        const auto marks = [&shot, &background](bool bTop) {
+            int nMarks = 0;
+            bool bInMark = false;
+            for (int x = 0; x < shot.width(); ++x) {
+                bool bVisible = false;
+                for (int nRow = 0; nRow < 4; ++nRow) {
+                    const int y = bTop ? nRow : shot.height() - 1 - nRow;
+                    bVisible = bVisible || GreyApart(shot.pixelColor(x, y), background) >= kVisibleMark;
+                }
+                nMarks += bVisible && !bInMark;
+                bInMark = bVisible;
+            }
+            return nMarks;
+        };
+        // One per 5 of 200, the ends included, on the side asked for, and none on the other.
+        QCOMPARE(marks(bAbove), 41);
+        QCOMPARE(marks(!bAbove), 0);
     }
 };
 
