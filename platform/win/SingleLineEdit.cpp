@@ -43,7 +43,8 @@ void CSingleLineEdit::contextMenuEvent(QContextMenuEvent* pEvent)
 // Qt takes back a refused insertion step by step, keeping the history, where a text the validator
 // changes would replace the field's text and clear it. So while the user edits, text with a line
 // break is refused, and its cut form goes in once the outermost edit is over: an edit nests others
-// (the input method's queries during a key press) that come before Qt has taken the refused text back.
+// (the input method's queries while a key press is handled), and a cut put in while Qt's paste is
+// still under way would join the typing before it as one undo step.
 template <typename Edit>
 void CSingleLineEdit::AsUserEdit(Edit edit)
 {
