@@ -29,6 +29,8 @@ private:
         if (!server.Start())                                                                                      \
             return 1;                                                                                             \
         qputenv("QT_QPA_PLATFORM", "xcb");                                                                        \
+        /* A display of its own has no session bus: none is launched for the accessibility bridge. */             \
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");                                                         \
         QApplication app(argc, argv);                                                                             \
         KeepQtPoolsToOneThread();                                                                                 \
         RefuseUnregisteredPlayers();                                                                              \
