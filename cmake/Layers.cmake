@@ -2,7 +2,8 @@
 # file from the top of the tree ("platform/win/Wnd.h"), but no target gets the top of the tree as an
 # include directory: each library is given a tree of its own in the build folder that holds only its
 # folder (a link to it), and passes it on to what links the library. So a file sees its own layer
-# and the layers it links, and an include of a higher layer is "No such file or directory".
+# and the layers it links, and an include of a higher layer is "No such file or directory"; a
+# relative one, which the compiler finds beside the file, is refused by cmake/CheckIncludes.cmake.
 function(zf_include_tree target folder)
   set(tree "${PROJECT_BINARY_DIR}/include-trees/${target}")
   set(link "${tree}/${folder}")
@@ -43,4 +44,15 @@ function(zf_layer)
   add_library(${ZF_NAME} STATIC ${all} ${sources} ${ZF_SOURCES})
   zf_include_tree(${ZF_NAME} ${ZF_FOLDER})
   target_link_libraries(${ZF_NAME} PUBLIC ${ZF_DEPENDS} PRIVATE ${ZF_PRIVATE})
+  # The compiler finds a quoted include beside the including file first, where no include tree
+  # limits it: such an include fails the build unless the trees hold what it names.
+  set(stamp "${PROJECT_BINARY_DIR}/include-trees/${ZF_NAME}.checked")
+  list(JOIN sources "|" listed)
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DROOT=${PROJECT_SOURCE_DIR}" "-DSOURCES=${listed}"
+            "-DVISIBLE=$<JOIN:$<TARGET_PROPERTY:${ZF_NAME},INCLUDE_DIRECTORIES>,|>" "-DSTAMP=${stamp}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    DEPENDS ${sources} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    COMMENT "Checking the includes of ${ZF_FOLDER}" VERBATIM)
+  target_sources(${ZF_NAME} PRIVATE "${stamp}")
 endfunction()

@@ -27,34 +27,27 @@ constexpr size_t kMaxAddressLength = 254; // the longest address mail can carry
 QString g_strFeedbackAddress;
 
 // The help text and the success box name the address: only something that can be one replaces
-// the team's. A local part of no blank, control character or mail's special characters, one '@',
-// and a domain of names of letters, digits and hyphens between dots; so an address followed by
-// anything but a comment is none.
-bool IsLocalPart(QStringView str)
-{
-    return !str.isEmpty() && std::none_of(str.begin(), str.end(), [](QChar c) {
-        return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-            || QStringView(u"\"(),:;<>@[\\]").contains(c);
-    });
-}
-
-bool IsDomain(QStringView str)
-{
-    const QList<QStringView> labels = str.split(u'.');
-    return std::all_of(labels.begin(), labels.end(), [](QStringView label) {
-        return !label.isEmpty() && std::all_of(label.begin(), label.end(), [](QChar c) {
-            return c.isLetterOrNumber() || c == u'-';
-        });
-    });
-}
-
+// the team's, and nothing a user may have meant as one is replaced by it. One '@' between a local
+// part and a domain, neither empty, no blank or control character anywhere; and no more than the
+// address: nothing after it (a list, or a comment without its blank), no angle brackets or quote
+// around it. A quoted local part, a domain literal or a domain that is no host name is the user's.
 bool IsUsableAddress(const std::string& strAddress)
 {
     if (strAddress.empty() || strAddress.size() > kMaxAddressLength || !IsValidUtf8(strAddress))
         return false;
     const QString str = QString::fromStdString(strAddress);
-    const qsizetype nAt = str.lastIndexOf(u'@');
-    return nAt > 0 && IsLocalPart(QStringView(str).left(nAt)) && IsDomain(QStringView(str).mid(nAt + 1));
+    const qsizetype nAt = str.indexOf(u'@');
+    if (nAt <= 0 || nAt == str.size() - 1 || str.indexOf(u'@', nAt + 1) >= 0)
+        return false;
+    if (std::any_of(str.begin(), str.end(), [](QChar c) {
+            return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        }))
+        return false;
+    const QStringView strLocal = QStringView(str).left(nAt);
+    const QStringView strDomain = QStringView(str).mid(nAt + 1);
+    const bool bQuoteAround = strLocal.startsWith(u'"') && (strLocal.size() < 2 || !strLocal.endsWith(u'"'));
+    return !str.startsWith(u'<') && !bQuoteAround
+        && std::none_of(strDomain.begin(), strDomain.end(), [](QChar c) { return QStringView(u";#,<>\"").contains(c); });
 }
 
 // Read only: the program never writes its settings.

@@ -34,6 +34,7 @@ struct Sent {
     QString strName;
     QString strValue;
     bool bFocused;
+    qint64 nAt; // ms, on the test program's clock
 };
 
 std::vector<Sent>* g_pSent = nullptr;
@@ -42,13 +43,18 @@ void Record(QAccessibleEvent* pEvent)
 {
     if (!g_pSent)
         return;
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
     QAccessibleInterface* pNode = pEvent->accessibleInterface();
     if (!pNode) {
-        g_pSent->push_back({pEvent->type(), nullptr, {}, {}, false});
+        g_pSent->push_back({pEvent->type(), nullptr, {}, {}, false, clock.elapsed()});
         return;
     }
-    g_pSent->push_back(
-        {pEvent->type(), pNode, pNode->text(QAccessible::Name), pNode->text(QAccessible::Value), bool(pNode->state().focused)});
+    g_pSent->push_back({pEvent->type(), pNode, pNode->text(QAccessible::Name), pNode->text(QAccessible::Value),
+                        bool(pNode->state().focused), clock.elapsed()});
 }
 
 // Turns Qt's accessibility on, as a screen reader's bridge does, and records every event for the life
@@ -210,6 +216,23 @@ private slots:
         QCOMPARE(events.Focused().back(), QStringLiteral("Scannen"));
         QVERIFY(pBar->child(kScanPage)->state().focused);
         QVERIFY(!pBar->child(kSettingsPage)->state().focused);
+    }
+
+    // The tab is told after the bar's own focus, later: a focus that has moved on by then keeps its place.
+    void focusPassingOverTheTabRowEndsWhereItMoved()
+    {
+        EventRecorder events;
+        SheetFixture fixture;
+        QVERIFY(fixture.Activate());
+        QTabBar* pTabBar = fixture.Sheet()->GetTabControl();
+        QWidget* pList = Control(fixture, kSettingsPage, res::IDC_ADAPTER);
+        events.Clear();
+        pTabBar->setFocus(Qt::TabFocusReason);
+        pList->setFocus(Qt::TabFocusReason);
+        QVERIFY(Settle());
+        QVERIFY(pList->hasFocus());
+        QVERIFY(!events.Of(QAccessible::Focus).empty());
+        QCOMPARE(events.Of(QAccessible::Focus).back().pNode, Node(pList));
     }
 
     void pageSwitchIsToldByThePagesName_data()
@@ -425,12 +448,39 @@ private slots:
         pLabel->SetWindowText(QStringLiteral("3 Kanäle gefunden"));
         QCOMPARE(counts(), QStringList{QStringLiteral("1 Kanäle gefunden")});
         QTRY_COMPARE_WITH_TIMEOUT(counts().size(), 2, 10000);
-        QVERIFY(clock.elapsed() >= platform::CAnnouncer::kMinInterval - 50);
+        QVERIFY(clock.elapsed() >= 990); // a second, less the clock's rounding
         QCOMPARE(counts(), QStringList({QStringLiteral("1 Kanäle gefunden"), QStringLiteral("3 Kanäle gefunden")}));
         // The label itself says the same, for a screen reader's review of the page.
         QCOMPARE(Node(pLabel->GetSafeHwnd())->text(QAccessible::Name), QStringLiteral("3 Kanäle gefunden"));
         QVERIFY(Settle());
         QCOMPARE(counts().size(), 2);
+    }
+
+    // A message that had to wait starts the next second when it is told, not when the one before it
+    // was: after a late message the next one waits a whole second again. Another topic keeps a pace
+    // of its own. (Apart from the tests of what the announcer tells, which change with the pages.)
+    void announcerKeepsItsPaceAfterAMessageToldLate()
+    {
+        EventRecorder events;
+        QWidget window;
+        QObject topic;
+        QObject other;
+        platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(&window);
+        pAnnouncer->Announce(&topic, QStringLiteral("eins"));
+        pAnnouncer->Announce(&topic, QStringLiteral("zwei"));
+        QCOMPARE(events.Notices(), QStringList{QStringLiteral("eins")});
+        pAnnouncer->Announce(&other, QStringLiteral("anders"));
+        QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("anders")}));
+        QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 3, 10000);
+        pAnnouncer->Announce(&topic, QStringLiteral("drei"));
+        QCOMPARE(events.Notices().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(events.Notices().size(), 4, 10000);
+        QCOMPARE(events.Notices(), QStringList({QStringLiteral("eins"), QStringLiteral("anders"), QStringLiteral("zwei"),
+                                                QStringLiteral("drei")}));
+        // A second apart each, less the clock's rounding.
+        const std::vector<Sent> told = events.Of(QAccessible::ObjectShow);
+        QCOMPARE_GE(told[2].nAt - told[0].nAt, 990);
+        QCOMPARE_GE(told[3].nAt - told[2].nAt, 990);
     }
 
     void onlyALabelThatChangesIsTold()
@@ -483,15 +533,19 @@ private slots:
         QCOMPARE(chart.AddSample(SampleAt(lo, hi, 100)), nPosition == int(CSignalReport::Position::Inside));
     }
 
+    // The report's pace, in its own numbers: one sample every 10 ms; where the signal lies is told once
+    // a second of samples is there, a new position once more than half of the second shows it and it
+    // has held for 0.2 s, nothing before 0.7 s have passed since the user's last slider step, and at
+    // most one report a second but for reaching the band.
     void signalReportWaitsForTheSlidersValueAndKeepsAPace()
     {
         CSignalReport report;
         std::int64_t nNow = 0;
-        // Bars in pixels against borders 59 and 19, one every 10 ms as the page's timer draws them.
         std::int64_t nLastTold = -1;
-        const auto feed = [&](int lo, int hi, int nSamples) {
+        // Bars in pixels against borders 59 and 19, for nMs of samples.
+        const auto feed = [&](int lo, int hi, int nMs) {
             QStringList told;
-            for (int i = 0; i < nSamples; ++i, nNow += 10) {
+            for (const std::int64_t nEnd = nNow + nMs; nNow < nEnd; nNow += 10) {
                 if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow)) {
                     told << *strText;
                     nLastTold = nNow;
@@ -499,36 +553,42 @@ private slots:
             }
             return told;
         };
-        // Nothing before a whole window of samples; then where they lie.
-        QCOMPARE(feed(-110, 120, CSignalReport::kWindow - 1), QStringList{});
-        QCOMPARE(feed(-110, 120, 1), QStringList{QStringLiteral("Signal über dem Zielband")});
+        // Nothing before a whole second of samples (100: at 0 to 990 ms); then where they lie.
+        QCOMPARE(feed(-40, 40, 990), QStringList{});
+        QCOMPARE(feed(-40, 40, 10), QStringList{QStringLiteral("Signal im Zielband")});
+        QCOMPARE(nLastTold, 990);
         // The same position again is not told again.
-        QCOMPARE(feed(-110, 120, 300), QStringList{});
-        // A new position counts once most of the window shows it, and it has held for a while.
-        const int nCounts = CSignalReport::kWindow / 2 + CSignalReport::kSteady;
-        QCOMPARE(feed(-40, 40, nCounts - 5), QStringList{});
+        QCOMPARE(feed(-40, 40, 3000), QStringList{});
+        // A slider step, and from its sample on the bar reaches into the red band: that counts with the
+        // 39th sample (a fifth of the second's bars that wide, the narrow ones left out as a burst, then
+        // 20 samples in a row), but the slider's value is read out first: told 0.7 s after the step.
+        const std::int64_t nStep = nNow;
+        report.NoteStep(nStep);
+        QCOMPARE(feed(-110, 120, 390), QStringList{});
         QCOMPARE(report.Current(), CSignalReport::Position::Above);
-        // Right after a slider step its value is read out: the new position waits until the user pauses.
-        report.NoteStep(nNow);
-        const int nQuiet = int(CSignalReport::kQuietAfterStep / 10);
-        QCOMPARE(feed(-40, 40, nQuiet), QStringList{});
-        QCOMPARE(report.Current(), CSignalReport::Position::Inside);
-        QCOMPARE(feed(-40, 40, 1), QStringList{QStringLiteral("Signal im Zielband")});
-        // Leaving the band says so, once most of the window lies elsewhere.
-        QCOMPARE(feed(-80, 5, CSignalReport::kWindow / 2 - 1), QStringList{});
-        QCOMPARE(feed(-80, 5, int(CSignalReport::kMinInterval / 10)),
-                 QStringList{QStringLiteral("Zielband verlassen, Signal nach oben verschoben")});
-        // A change soon after a report waits for the pace: told once, when the interval is over.
+        QCOMPARE(feed(-110, 120, 310), QStringList{});
+        QCOMPARE(feed(-110, 120, 10), QStringList{QStringLiteral("Zielband verlassen, Signal über dem Zielband")});
+        QCOMPARE(nLastTold - nStep, 700);
+        // Right after that report the bar shifts up: that counts with its 70th sample (more than half the
+        // second, then 20 in a row), but waits for the pace: told one second after the last report.
         const std::int64_t nTold = nLastTold;
-        QCOMPARE(feed(-5, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10)),
-                 QStringList{QStringLiteral("Signal nach unten verschoben")});
-        QVERIFY(nLastTold - nTold >= CSignalReport::kMinInterval);
-        // Reaching the band is told at once: the user is to hold still there.
-        QCOMPARE(feed(-40, 40, CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady),
-                 QStringList{QStringLiteral("Signal im Zielband")});
+        QCOMPARE(feed(-140, 5, 700), QStringList{});
+        QCOMPARE(report.Current(), CSignalReport::Position::High);
+        QCOMPARE(feed(-140, 5, 290), QStringList{});
+        QCOMPARE(feed(-140, 5, 10), QStringList{QStringLiteral("Signal nach oben verschoben")});
+        QCOMPARE(nLastTold - nTold, 1000);
+        // Reaching the band is told as soon as it counts, though the last report is less than a second
+        // old: once 75 of the second's samples lie inside and 20 more in a row, with the 94th.
+        const std::int64_t nShifted = nLastTold;
+        const std::int64_t nFirstInside = nNow;
+        QCOMPARE(feed(-40, 40, 3000), QStringList{QStringLiteral("Signal im Zielband")});
+        QCOMPARE(nLastTold - nFirstInside, 930);
+        QVERIFY(nLastTold - nShifted < 1000);
         // A step is answered once the user pauses, also when the signal stays where it was; once.
-        report.NoteStep(nNow);
-        QCOMPARE(feed(-40, 40, nQuiet + 300), QStringList{QStringLiteral("Signal im Zielband")});
+        const std::int64_t nSecondStep = nNow;
+        report.NoteStep(nSecondStep);
+        QCOMPARE(feed(-40, 40, 3000), QStringList{QStringLiteral("Signal im Zielband")});
+        QCOMPARE(nLastTold - nSecondStep, 700);
     }
 
     void signalReportIsNotTurnedByABurstOrASpike()

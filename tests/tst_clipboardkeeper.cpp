@@ -9,6 +9,7 @@
 
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QMimeData>
 #include <QProcess>
@@ -265,6 +266,7 @@ private slots:
         if (!display.isEmpty())
             environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display == "live" ? m_display.Name() : display));
         keeper.setProcessEnvironment(environment);
+        QElapsedTimer clock;
         keeper.setChildProcessModifier([bAnswerRead] {
             // As the program starts it: every signal at its default.
             std::signal(SIGPIPE, SIG_DFL);
@@ -275,6 +277,7 @@ private slots:
                 ::close(fds[1]);
             }
         });
+        clock.start();
         keeper.start(QStringLiteral(ZF_PROGRAM), {QStringLiteral("--keep-clipboard")});
         QVERIFY(keeper.waitForStarted());
         keeper.write(input);
@@ -298,6 +301,12 @@ private slots:
         const QByteArray said = keeper.readAllStandardError();
         QVERIFY2(keeper.exitCode() == nExitCode,
                  qPrintable(QStringLiteral("exit code %1; it said: %2").arg(keeper.exitCode()).arg(QString::fromLocal8Bit(said))));
+        // An input that does not end whole is given up 5 s after the keeper started: not sooner, and no
+        // later than its start-up allows.
+        if (!bInputEnds) {
+            QCOMPARE_GE(clock.elapsed(), 4990);
+            QCOMPARE_LE(clock.elapsed(), 8000);
+        }
         QCOMPARE(m_display.ClipboardOwner(), nExitCode == 0 ? m_display.Window() : nOwnerBefore);
     }
 

@@ -34,7 +34,16 @@ QPalette Scheme(const QString& strName)
     return palette;
 }
 
-constexpr int kApart = 24;
+// How far apart two colours look, in grey levels of 0 to 255 (red, green and blue weighted as the eye
+// weighs them): measured here on its own, not with the program's measure of lightness.
+int GreyApart(const QColor& a, const QColor& b)
+{
+    return std::abs(qGray(a.rgb()) - qGray(b.rgb()));
+}
+
+constexpr int kClearlyApart = 20; // grey levels: two areas a glance tells apart
+constexpr int kReadable = 100;    // grey levels between a text and its background
+constexpr int kVisibleMark = 60;  // grey levels of a thin line against its background
 
 } // namespace
 
@@ -58,10 +67,10 @@ private slots:
         QFETCH(QString, scheme);
         const QPalette palette = Scheme(scheme);
         const QColor readOnly = platform::ReadOnlyFieldColour(palette);
-        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::Window)) >= kApart);
-        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::Base)) >= kApart);
-        // The text stays readable on it: clearly further from the text colour than from the window.
-        QVERIFY(platform::LightnessDistance(readOnly, palette.color(QPalette::WindowText)) > 2 * kApart);
+        QCOMPARE_GE(GreyApart(readOnly, palette.color(QPalette::Window)), kClearlyApart);
+        QCOMPARE_GE(GreyApart(readOnly, palette.color(QPalette::Base)), kClearlyApart);
+        // The text stays readable on it.
+        QCOMPARE_GE(GreyApart(readOnly, palette.color(QPalette::WindowText)), kReadable);
     }
 
     void feedbackFieldsFollowTheScheme_data() { schemes_data(); }
@@ -88,15 +97,24 @@ private slots:
         const QImage shot = pPage->grab().toImage();
         const QPoint ptInField = pDate->geometry().center() + QPoint(pDate->width() / 4, 0);
         const QPoint ptBeside = QPoint(pDate->geometry().left() - 3, pDate->geometry().top() - 3);
-        QVERIFY(platform::LightnessDistance(shot.pixelColor(ptInField), shot.pixelColor(ptBeside)) >= kApart);
+        QCOMPARE_GE(GreyApart(shot.pixelColor(ptInField), shot.pixelColor(ptBeside)), kClearlyApart);
         const QPoint ptInEditable = pUtility->geometry().center() + QPoint(pUtility->width() / 4, 0);
-        QVERIFY(platform::LightnessDistance(shot.pixelColor(ptInField), shot.pixelColor(ptInEditable)) >= kApart);
+        QCOMPARE_GE(GreyApart(shot.pixelColor(ptInField), shot.pixelColor(ptInEditable)), kClearlyApart);
     }
 
-    void tickMarksStandApartFromTheWindow_data() { schemes_data(); }
+    void tickMarksStandApartFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("bAbove");
+        for (const char* pszScheme : {"default", "dark", "high contrast"}) {
+            QTest::addRow("%s, above", pszScheme) << pszScheme << true;
+            QTest::addRow("%s, below", pszScheme) << pszScheme << false;
+        }
+    }
     void tickMarksStandApartFromTheWindow()
     {
         QFETCH(QString, scheme);
+        QFETCH(bool, bAbove);
         QWidget window;
         window.setPalette(Scheme(scheme));
         window.resize(320, 40);
@@ -104,21 +122,28 @@ private slots:
         pSlider->setGeometry(0, 0, 320, 40);
         pSlider->SetRange(0, 200);
         pSlider->setTickInterval(5);
-        pSlider->setTickPosition(QSlider::TicksAbove);
+        pSlider->setTickPosition(bAbove ? QSlider::TicksAbove : QSlider::TicksBelow);
         const QImage shot = pSlider->grab().toImage();
         const QColor background = window.palette().color(QPalette::Window);
-        // Columns of the strip above the groove that hold a clearly visible mark: one per 5 of 200, the
-        // ends included.
-        int nMarks = 0;
-        bool bInMark = false;
-        for (int x = 0; x < shot.width(); ++x) {
-            bool bVisible = false;
-            for (int y = 0; y < 4; ++y)
-                bVisible = bVisible || platform::LightnessDistance(shot.pixelColor(x, y), background) >= 60;
-            nMarks += bVisible && !bInMark;
-            bInMark = bVisible;
-        }
-        QCOMPARE(nMarks, 41);
+        // Marks in the strip of four rows along the top or the bottom edge: runs of columns that hold a
+        // clearly visible line.
+        const auto marks = [&shot, &background](bool bTop) {
+            int nMarks = 0;
+            bool bInMark = false;
+            for (int x = 0; x < shot.width(); ++x) {
+                bool bVisible = false;
+                for (int nRow = 0; nRow < 4; ++nRow) {
+                    const int y = bTop ? nRow : shot.height() - 1 - nRow;
+                    bVisible = bVisible || GreyApart(shot.pixelColor(x, y), background) >= kVisibleMark;
+                }
+                nMarks += bVisible && !bInMark;
+                bInMark = bVisible;
+            }
+            return nMarks;
+        };
+        // One per 5 of 200, the ends included, on the side asked for, and none on the other.
+        QCOMPARE(marks(bAbove), 41);
+        QCOMPARE(marks(!bAbove), 0);
     }
 };
 

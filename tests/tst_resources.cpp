@@ -325,14 +325,37 @@ void TestResources::feedbackAddressOnlyFromAUsableSetting_data()
     QTest::newRow("a no-break space inside") << FileKind::Regular << setting("r\xc2\xa0s@example.org") << kTeam;
     QTest::newRow("a control character") << FileKind::Regular << setting("r\x01@example.org") << kTeam;
     QTest::newRow("a C1 control character") << FileKind::Regular << setting("r\xc2\x85@example.org") << kTeam;
-    // What follows an address without a blank is no comment, and makes it none.
+    // What follows an address without a blank is no comment, and makes it none; so does a list, or
+    // angle brackets or a lone quote around it.
     QTest::newRow("a semicolon after it") << FileKind::Regular << setting("r@example.org;c") << kTeam;
     QTest::newRow("a hash after it") << FileKind::Regular << setting("r@example.org#c") << kTeam;
+    QTest::newRow("a comma after it") << FileKind::Regular << setting("r@example.org,c") << kTeam;
     QTest::newRow("a second address") << FileKind::Regular << setting("r@example.org,s@example.org") << kTeam;
+    QTest::newRow("a list by semicolon") << FileKind::Regular << setting("r@example.org;s@example.org") << kTeam;
     QTest::newRow("in angle brackets") << FileKind::Regular << setting("<r@example.org>") << kTeam;
+    QTest::newRow("an open angle bracket") << FileKind::Regular << setting("<r@example.org") << kTeam;
+    QTest::newRow("a closing angle bracket") << FileKind::Regular << setting("r@example.org>") << kTeam;
     QTest::newRow("an open quote") << FileKind::Regular << setting("\"r@example.org") << kTeam;
-    QTest::newRow("an empty name in the domain") << FileKind::Regular << setting("r@example..org") << kTeam;
-    QTest::newRow("a domain ending in a dot") << FileKind::Regular << setting("r@example.org.") << kTeam;
+    QTest::newRow("a closing quote") << FileKind::Regular << setting("r@example.org\"") << kTeam;
+    QTest::newRow("a lone quote before the @") << FileKind::Regular << setting("\"@example.org") << kTeam;
+    QTest::newRow("in quotes, which the file's reader takes off")
+        << FileKind::Regular << setting("\"r@example.org\"") << QByteArray("r@example.org");
+    // Whatever else was shown before is the user's, uncommon as it may be.
+    QTest::newRow("a domain literal") << FileKind::Regular << setting("r@[192.0.2.1]") << QByteArray("r@[192.0.2.1]");
+    QTest::newRow("a quoted local part") << FileKind::Regular << setting("\"q\"@example.org")
+                                         << QByteArray("\"q\"@example.org");
+    QTest::newRow("an underscore in the domain") << FileKind::Regular << setting("r@mail_host.example.org")
+                                                 << QByteArray("r@mail_host.example.org");
+    QTest::newRow("a domain ending in a dot") << FileKind::Regular << setting("r@example.org.")
+                                              << QByteArray("r@example.org.");
+    QTest::newRow("an empty name in the domain") << FileKind::Regular << setting("r@example..org")
+                                                 << QByteArray("r@example..org");
+    QTest::newRow("a semicolon in the local part") << FileKind::Regular << setting("r;s@example.org")
+                                                   << QByteArray("r;s@example.org");
+    QTest::newRow("a hash and a comma in the local part") << FileKind::Regular << setting("r#s,t@example.org")
+                                                          << QByteArray("r#s,t@example.org");
+    QTest::newRow("an angle bracket inside the local part") << FileKind::Regular << setting("r<s@example.org")
+                                                            << QByteArray("r<s@example.org");
     QTest::newRow("a hyphen and an umlaut in the domain") << FileKind::Regular << setting("r@m\xc3\xbcller-bau.de")
                                                           << QByteArray("r@m\xc3\xbcller-bau.de");
     QTest::newRow("a file as a Windows editor saves it")

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -31,6 +32,22 @@ const Key kCtrlTab{Qt::Key_Tab, Qt::ControlModifier};
 const Key kCtrlPageDown{Qt::Key_PageDown, Qt::ControlModifier};
 const Key kCtrlShiftTab{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier};
 const Key kCtrlPageUp{Qt::Key_PageUp, Qt::ControlModifier};
+
+// The four page keys, each with the page it leads to from nPage: the next one, or the previous one,
+// round the ends.
+struct PageKey {
+    const char* pszName;
+    Key key;
+    bool bForward;
+};
+const PageKey kPageKeys[] = {{"Ctrl+Tab", kCtrlTab, true},
+                             {"Ctrl+PageDown", kCtrlPageDown, true},
+                             {"Ctrl+Shift+Tab", kCtrlShiftTab, false},
+                             {"Ctrl+PageUp", kCtrlPageUp, false}};
+int PageAfter(int nPage, const PageKey& key)
+{
+    return key.bForward ? (nPage + 1) % 4 : (nPage + 3) % 4;
+}
 
 void Press(QWidget* pWidget, const Key& key)
 {
@@ -82,6 +99,11 @@ private slots:
         QTest::newRow("Shift+PageUp") << int(Qt::Key_PageUp) << shift << 0;
         QTest::newRow("Ctrl+Alt+Tab") << int(Qt::Key_Tab) << (ctrl | int(Qt::AltModifier)) << 0;
         QTest::newRow("Ctrl+Shift+PageDown") << int(Qt::Key_PageDown) << (ctrl | shift) << 0;
+        QTest::newRow("Ctrl+Shift+PageUp") << int(Qt::Key_PageUp) << (ctrl | shift) << 0;
+        QTest::newRow("Ctrl+Alt+PageUp") << int(Qt::Key_PageUp) << (ctrl | int(Qt::AltModifier)) << 0;
+        QTest::newRow("Ctrl+Meta+Tab") << int(Qt::Key_Tab) << (ctrl | int(Qt::MetaModifier)) << 0;
+        QTest::newRow("Ctrl+Alt+Shift+Tab as Backtab") << int(Qt::Key_Backtab) << (ctrl | shift | int(Qt::AltModifier))
+                                                       << 0;
     }
 
     void eachPageKeyHasOneBinding()
@@ -102,6 +124,10 @@ private slots:
         QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
         QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
         QTest::newRow("Alt+Return") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+        QTest::newRow("Meta+Return") << int(Qt::Key_Return) << int(Qt::MetaModifier) << false;
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier)
+                                           << false;
         QTest::newRow("Space") << int(Qt::Key_Space) << 0 << false;
     }
 
@@ -119,15 +145,9 @@ private slots:
         QTest::addColumn<int>("nPage");
         QTest::addColumn<Key>("key");
         QTest::addColumn<int>("nExpected");
-        const std::pair<const char*, Key> keys[] = {{"Ctrl+Tab", kCtrlTab},
-                                                    {"Ctrl+PageDown", kCtrlPageDown},
-                                                    {"Ctrl+Shift+Tab", kCtrlShiftTab},
-                                                    {"Ctrl+PageUp", kCtrlPageUp}};
         for (int nPage = kSettingsPage; nPage <= kFeedbackPage; ++nPage) {
-            for (const auto& [pszName, key] : keys) {
-                const int nStep = platform::CSheetKeys::PageStep(QKeyEvent(QEvent::KeyPress, key.key, key.modifiers));
-                QTest::addRow("page %d, %s", nPage, pszName) << nPage << key << (nPage + nStep + 4) % 4;
-            }
+            for (const PageKey& key : kPageKeys)
+                QTest::addRow("page %d, %s", nPage, key.pszName) << nPage << key.key << PageAfter(nPage, key);
         }
     }
 
@@ -159,19 +179,13 @@ private slots:
         QTest::addColumn<int>("nControl");
         QTest::addColumn<Key>("key");
         QTest::addColumn<int>("nExpected");
-        const std::pair<const char*, Key> keys[] = {{"Ctrl+Tab", kCtrlTab},
-                                                    {"Ctrl+PageDown", kCtrlPageDown},
-                                                    {"Ctrl+Shift+Tab", kCtrlShiftTab},
-                                                    {"Ctrl+PageUp", kCtrlPageUp}};
         const std::tuple<const char*, int, int> controls[] = {
             {"gain slider", kScanPage, res::IDC_GAIN},       {"phase slider", kScanPage, res::IDC_PHASE},
             {"card list", kSettingsPage, res::IDC_ADAPTER},  {"cable length", kSettingsPage, res::IDC_CABLE_LENGTH},
             {"utility field", kFeedbackPage, res::IDC_UTILITY}};
         for (const auto& [pszControl, nPage, nID] : controls) {
-            for (const auto& [pszKey, key] : keys) {
-                const int nStep = platform::CSheetKeys::PageStep(QKeyEvent(QEvent::KeyPress, key.key, key.modifiers));
-                QTest::addRow("%s, %s", pszControl, pszKey) << nPage << nID << key << (nPage + nStep + 4) % 4;
-            }
+            for (const PageKey& key : kPageKeys)
+                QTest::addRow("%s, %s", pszControl, key.pszName) << nPage << nID << key.key << PageAfter(nPage, key);
         }
     }
 
@@ -340,6 +354,61 @@ private slots:
             QCOMPARE(fixture.Boxes().m_boxes.size(), size_t(1));
         }
         platform::InstallClipboard(nullptr);
+    }
+
+    // Enter held down arrives as one press and then repeats: it presses the button once.
+    void enterHeldDownIsOnePress()
+    {
+        auto pClipboard = std::make_unique<platform::CFakeClipboard>();
+        platform::InstallClipboard(std::move(pClipboard));
+        const auto uninstall = qScopeGuard([] { platform::InstallClipboard(nullptr); });
+        SheetFixture fixture;
+        OpenEveryPage(fixture);
+        QVERIFY(fixture.Activate());
+        QVERIFY(fixture.Sheet()->SetActivePage(kFeedbackPage));
+        qobject_cast<QLineEdit*>(Control(fixture, kFeedbackPage, res::IDC_UTILITY))->insert(QStringLiteral("Stadtwerke"));
+        qobject_cast<QLineEdit*>(Control(fixture, kFeedbackPage, res::IDC_QUALITY))->insert(QStringLiteral("2"));
+        auto* pCopy = qobject_cast<QPushButton*>(Control(fixture, kFeedbackPage, res::IDC_COPY));
+        pCopy->setFocus();
+        QTRY_VERIFY(pCopy->hasFocus());
+        fixture.Boxes().m_boxes.clear();
+
+        for (const bool bRepeat : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), bRepeat);
+            QApplication::sendEvent(pCopy, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(pCopy, &release);
+        QVERIFY(Settle());
+
+        QCOMPARE(fixture.Boxes().m_boxes.size(), size_t(1)); // one copy, one success message
+    }
+
+    // Another window of the program (a box the sheet owns is one) keeps its keys: neither a page key
+    // nor Enter typed there reaches the sheet.
+    void keysOfAnotherWindowStayThere()
+    {
+        SheetFixture fixture;
+        OpenEveryPage(fixture);
+        QVERIFY(fixture.Activate());
+        QVERIFY(fixture.Sheet()->SetActivePage(kScanPage));
+        QWidget other(fixture.Window(), Qt::Dialog);
+        auto* pField = new QLineEdit(&other);
+        auto* pButton = new QPushButton(QStringLiteral("OK"), &other);
+        pButton->move(0, 40);
+        int nClicks = 0;
+        connect(pButton, &QPushButton::clicked, [&nClicks] { ++nClicks; });
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+        for (const PageKey& key : kPageKeys)
+            Press(pField, key.key);
+        QTest::keyClick(pButton, Qt::Key_Return);
+        QVERIFY(Settle());
+
+        QCOMPARE(fixture.Sheet()->GetActiveIndex(), kScanPage);
+        QCOMPARE(nClicks, 0);
+        QVERIFY(fixture.Boxes().m_boxes.empty());
     }
 
     void enterLeavesOtherControlsAlone_data()

@@ -49,6 +49,8 @@ private slots:
             << QByteArray("[feedback]\r\n  address  =  \"a@b.de\"  \r\n") << QByteArray("a@b.de");
         QTest::newRow("the same key in another group")
             << QByteArray("[other]\naddress=x@y.de\n[feedback]\nname=z\n") << QByteArray("-");
+        QTest::newRow("the same key in the group after it")
+            << QByteArray("[feedback]\nname=z\n[other]\naddress=x@y.de\n") << QByteArray("-");
         QTest::newRow("a group that comes back; the last value counts")
             << QByteArray("[feedback]\naddress=1@b.de\n[other]\naddress=x@y.de\n[feedback]\naddress=2@b.de\n")
             << QByteArray("2@b.de");
@@ -76,6 +78,10 @@ private slots:
         QTest::newRow("a '#' comment after the value, after a tab") << QByteArray("[feedback]\naddress=a@b.de\t#mine\n")
                                                                    << QByteArray("a@b.de");
         QTest::newRow("a comment in place of the value") << QByteArray("[feedback]\naddress= ; none\n") << QByteArray();
+        QTest::newRow("a ';' comment right after '='") << QByteArray("[feedback]\naddress=;a@b.de\n") << QByteArray();
+        QTest::newRow("a '#' comment right after '='") << QByteArray("[feedback]\naddress=#a@b.de\n") << QByteArray();
+        QTest::newRow("';' inside the value is part of it") << QByteArray("[feedback]\naddress=a;b@c.de\n")
+                                                           << QByteArray("a;b@c.de");
         QTest::newRow("';' right after the value is part of it") << QByteArray("[feedback]\naddress=a@b.de;c\n")
                                                                 << QByteArray("a@b.de;c");
         QTest::newRow("'#' right after the value is part of it") << QByteArray("[feedback]\naddress=a@b.de#c\n")

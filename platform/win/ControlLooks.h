@@ -1,8 +1,7 @@
 #pragma once
-// Looks the style leaves to the palette where a dark or high-contrast scheme loses them: a read-only
-// field stands apart from the window around it and from the fields the user can type into, and a
-// trackbar's tick marks are drawn in the window's text colour (the style derives them from the window
-// colour itself, which a dark scheme makes nearly black on black).
+// A look the style leaves to the palette where a dark or high-contrast scheme loses it: a read-only
+// field stands apart from the window around it and from the fields the user can type into. (The
+// trackbar draws its own tick marks in the window's text colour: CTrackbarControl.)
 #include <QColor>
 
 class QLineEdit;

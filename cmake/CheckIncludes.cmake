@@ -1,0 +1,33 @@
+# Run by each layer's build (cmake/Layers.cmake): a quoted include that the compiler finds beside
+# the including file, as a relative "../../pages/MainDialog.h" is found, must name a file that the
+# layer's include trees hold, where the same file named from the top of the tree would be found.
+#   cmake -DROOT=source-tree -DSOURCES=a|b|... -DVISIBLE=include-dir|... -DSTAMP=file -P CheckIncludes.cmake
+string(REPLACE "|" ";" sources "${SOURCES}")
+string(REPLACE "|" ";" visible "${VISIBLE}")
+set(refused "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  get_filename_component(folder "${source}" DIRECTORY)
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    get_filename_component(found "${folder}/${name}" REALPATH)
+    if(NOT EXISTS "${found}")
+      continue() # searched in the include trees, as any include from the top of the tree
+    endif()
+    file(RELATIVE_PATH rooted "${ROOT}" "${found}")
+    set(seen FALSE)
+    foreach(dir IN LISTS visible)
+      if(EXISTS "${dir}/${rooted}")
+        set(seen TRUE)
+      endif()
+    endforeach()
+    if(NOT seen)
+      file(RELATIVE_PATH from "${ROOT}" "${source}")
+      string(APPEND refused "\n  ${from}: #include \"${name}\" is ${rooted}, which this layer does not see")
+    endif()
+  endforeach()
+endforeach()
+if(refused)
+  message(FATAL_ERROR "an include reaches a higher layer:${refused}")
+endif()
+file(TOUCH "${STAMP}")
