@@ -73,6 +73,7 @@ SlowShare::SlowShare(const QString& strSource, qint64 nFastBytes, std::chrono::m
     char* argv[] = {szProgram, nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, argv);
     m_pSession = fuse_session_new(&args, &ops, sizeof ops, this);
+    fuse_opt_free_args(&args);
     if (!m_pSession || fuse_session_mount(m_pSession, QFile::encodeName(m_dir.path()).constData()) != 0) {
         m_strError = QStringLiteral("FUSE cannot mount a file system here");
         return;
