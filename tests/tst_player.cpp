@@ -3,6 +3,7 @@
 // be played, and clips that users have which Qt's player cannot take; quick
 // switching; the video window's overlay layer.
 #include "tests/support/SheetFixture.h"
+#include "tests/support/SlowShare.h"
 #include "tests/support/TestMain.h"
 
 #include "app/WizardApp.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -43,9 +46,24 @@ QString Fixture(const char* pszName)
     return QStringLiteral(ZF_FIXTURES "/") + QLatin1String(pszName);
 }
 
-// What the user sees of a clip: it plays; it is a still, whose picture shows and which then ends;
-// or nothing can be shown and the player reports it ready (10).
-enum class Outcome { Plays, Still, Refused };
+// The longest hostile clip (its sound starts 8 s in) lasts 9 s: slowed, its end may come this late.
+constexpr int kEndTimeout = kTimeout + int(9000 / kSlow);
+
+// What the user sees of a clip: it plays, then ends; it plays, its end lying beyond every test's
+// patience; it is a still, whose picture shows and which then ends; or nothing can be shown and the
+// player reports it ready (10).
+enum class Outcome { Plays, PlaysOn, Still, Refused };
+// What its picture shows: nothing; solid magenta; magenta, and green once it has played past what
+// it is made to test; or four colours, one in each quadrant.
+enum class Picture { None, Magenta, MagentaThenGreen, Quadrants };
+
+// What happens while a read hangs (whileAReadHangs).
+enum class Hang { Switch, Close, Cancel };
+// A bound that shows that closing does not wait, not a measure of speed.
+constexpr qint64 kCloseAtOnce = 1000;
+
+// The quadrant clips' colours, red and green above, blue and white below.
+const QList<QRgb> kQuadrants = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
 
 bool Near(QRgb actual, QRgb expected)
 {
@@ -54,6 +72,20 @@ bool Near(QRgb actual, QRgb expected)
     return std::abs(qRed(actual) - qRed(expected)) <= kTolerance
         && std::abs(qGreen(actual) - qGreen(expected)) <= kTolerance
         && std::abs(qBlue(actual) - qBlue(expected)) <= kTolerance;
+}
+
+bool Near(const QList<QRgb>& actual, const QList<QRgb>& expected)
+{
+    return std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(),
+                      [](QRgb a, QRgb b) { return Near(a, b); });
+}
+
+QString Names(const QList<QRgb>& colours)
+{
+    QStringList names;
+    for (QRgb colour : colours)
+        names << QColor(colour).name();
+    return names.join(QLatin1Char(' '));
 }
 
 // A player as the template makes it, at the template's size, shown, with the play states it reports.
@@ -77,6 +109,15 @@ struct PlayerUnderTest {
         return pVideo->grab().toImage().pixel(pVideo->width() / 2, pVideo->height() / 4);
     }
 
+    // At the centres of the video window's quadrants: top left, top right, bottom left, bottom right.
+    QList<QRgb> QuadrantPixels() const
+    {
+        const QImage shown = pControl->GetVideoWindow()->grab().toImage();
+        const int x = shown.width() / 4;
+        const int y = shown.height() / 4;
+        return {shown.pixel(x, y), shown.pixel(3 * x, y), shown.pixel(x, 3 * y), shown.pixel(3 * x, 3 * y)};
+    }
+
     std::unique_ptr<platform::CMediaPlayerControl> pControl;
     QList<int> states;
 };
@@ -95,6 +136,8 @@ platform::CMediaPlayerControl* PlayerOf(const CPlayPage& page)
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(Picture)
+Q_DECLARE_METATYPE(Hang)
 
 class TestPlayer : public QObject {
     Q_OBJECT
@@ -182,14 +225,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
     }
 
-    // Clips that users have, each solid magenta; none may end the program.
+    // Clips that users have, each solid magenta or in quadrants; none may end the program.
     void hostileClips_data()
     {
         QTest::addColumn<QString>("strFile");
         QTest::addColumn<Outcome>("outcome");
-        QTest::addColumn<bool>("bPicture");
-        const auto row = [](const char* pszName, const char* pszFile, Outcome outcome, bool bPicture = true) {
-            QTest::newRow(pszName) << Fixture((std::string("hostile/") + pszFile).c_str()) << outcome << bPicture;
+        QTest::addColumn<Picture>("picture");
+        const auto row = [](const char* pszName, const char* pszFile, Outcome outcome,
+                            Picture picture = Picture::Magenta) {
+            QTest::newRow(pszName) << Fixture((std::string("hostile/") + pszFile).c_str()) << outcome << picture;
         };
         // Where FFmpeg finds no average frame rate the clip is a still.
         row("mpg of one frame", "frames-1.mpg", Outcome::Still);
@@ -208,32 +252,67 @@ private slots:
         row("wmv at 1000 frames a second", "1000fps.wmv", Outcome::Still);
         row("avi with a frame rate of 0", "rate-0.avi", Outcome::Plays);
         row("avi at 2^31-1 frames a second", "rate-huge.avi", Outcome::Plays);
-        row("avi at one frame in 2^31-1 seconds", "rate-tiny.avi", Outcome::Plays);
-        row("audio-only mpg", "audio-only.mpg", Outcome::Plays, false);
-        row("audio-only wmv", "audio-only.wmv", Outcome::Plays, false);
+        row("avi at one frame in 2^31-1 seconds", "rate-tiny.avi", Outcome::PlaysOn);
+        row("audio-only mpg", "audio-only.mpg", Outcome::Plays, Picture::None);
+        row("audio-only wmv", "audio-only.wmv", Outcome::Plays, Picture::None);
         row("avi of 1x1 frames", "1x1.avi", Outcome::Plays);
         row("mpg of 1x1 frames", "1x1.mpg", Outcome::Plays);
         row("avi of 1x48 frames", "1x48.avi", Outcome::Plays);
         row("avi of frames one line high", "64x1.avi", Outcome::Plays);
         row("mpeg of frames one line high", "64x1.mpeg", Outcome::Plays);
         row("avi whose headers claim 640x480", "claims-640x480.avi", Outcome::Plays);
-        row("avi of 16000x16000 frames", "16000x16000.avi", Outcome::Refused, false);
+        row("avi of 16000x16000 frames", "16000x16000.avi", Outcome::Refused, Picture::None);
         row("avi of 16000x16000 frames whose headers claim 64x48", "16000x16000-claims-64x48.avi", Outcome::Refused,
-            false);
+            Picture::None);
+        // Every family of pixel formats, each colour where it belongs.
+        const auto quadrants = [&row](const char* pszName, const char* pszFormat) {
+            row(pszName, (std::string("quadrants-") + pszFormat).c_str(), Outcome::Plays, Picture::Quadrants);
+        };
+        quadrants("raw RGB 5:5:5 avi", "rgb555.avi");
+        quadrants("raw BGR 8:8:8 avi", "bgr24.avi");
+        quadrants("raw 8-bit palette avi", "pal8.avi");
+        quadrants("MS Video-1 avi", "msvideo1.avi");
+        quadrants("Cinepak avi", "cinepak.avi");
+        quadrants("ZMBV avi with a palette", "zmbv.avi");
+        quadrants("FFV1 4:1:0 avi", "yuv410p-ffv1.avi");
+        quadrants("DV NTSC 4:1:1 avi", "yuv411p-dv.avi");
+        quadrants("camera's motion JPEG 4:2:2 avi, full range, with sound", "yuvj422p-mjpeg.avi");
+        quadrants("H.264 4:4:4 mpg", "yuv444p-h264.mpg");
+        quadrants("H.264 10-bit 4:2:2 mpg", "yuv422p10-h264.mpg");
+        quadrants("FFV1 10-bit 4:4:4 avi", "yuv444p10-ffv1.avi");
+        quadrants("motion JPEG 4:2:0 avi, full range", "yuvj420p-mjpeg.avi");
+        // Clips that turn green once they have played past what they are made to test.
+        const auto playsOn = [&row](const char* pszName, const char* pszFile) {
+            row(pszName, pszFile, Outcome::Plays, Picture::MagentaThenGreen);
+        };
+        // Sound that comes late, or that no decoder takes: the video plays all the same.
+        playsOn("mpg whose sound starts 8 s in", "audio-from-8s.mpg");
+        playsOn("avi with an audio format tag that nobody knows", "audio-tag-unknown.avi");
+        playsOn("avi with 0 audio channels", "audio-channels-0.avi");
+        playsOn("avi whose sound is garbled after its first chunk", "audio-garbled.avi");
+        playsOn("mpg of joined transport streams whose sound appears while it plays", "audio-joins-later.mpg");
+        // Timestamps that jump or wrap, frames that come at no rate, frames that grow.
+        playsOn("mpg whose timestamps jump 10 h ahead", "timestamps-jump-10h.mpg");
+        playsOn("mpg whose timestamps wrap at 33 bits", "timestamps-wrap-33-bits.mpg");
+        playsOn("wmv with frames 40 ms and 120 ms apart", "frame-intervals-vary.wmv");
+        playsOn("wmv of one frame every 2 s", "frame-every-2s.wmv");
+        row("mpg whose 320x240 frames grow to 16000x16000", "frames-grow-to-16000x16000.mpg", Outcome::Plays);
     }
 
     void hostileClips()
     {
         QFETCH(QString, strFile);
         QFETCH(Outcome, outcome);
-        QFETCH(bool, bPicture);
+        QFETCH(Picture, picture);
         PlayerUnderTest player;
         player.pControl->SetPlaybackRate(kSlow);
         player.pControl->SetURL(strFile);
         const QRgb magenta = qRgb(255, 0, 255);
         switch (outcome) {
         case Outcome::Plays:
+        case Outcome::PlaysOn:
             QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsPlaying), kTimeout);
+            QCOMPARE(player.states.mid(0, 2), QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying}));
             break;
         case Outcome::Still:
             // As a clip of one frame that Qt's player could take: it plays, then it has ended.
@@ -246,11 +325,28 @@ private slots:
             QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsReady}));
             break;
         }
-        if (bPicture)
-            QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), magenta), qPrintable(QColor(player.VideoPixel()).name()),
-                                      kTimeout);
-        else
+        switch (picture) {
+        case Picture::None:
             QVERIFY(!Near(player.VideoPixel(), magenta));
+            break;
+        case Picture::Magenta:
+        case Picture::MagentaThenGreen:
+            QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), magenta),
+                                      qPrintable(QColor(player.VideoPixel()).name()), kTimeout);
+            if (picture == Picture::MagentaThenGreen)
+                QTRY_VERIFY2_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(0, 255, 0)),
+                                          qPrintable(QColor(player.VideoPixel()).name()), kEndTimeout);
+            break;
+        case Picture::Quadrants:
+            QTRY_VERIFY2_WITH_TIMEOUT(Near(player.QuadrantPixels(), kQuadrants),
+                                      qPrintable(Names(player.QuadrantPixels())), kTimeout);
+            break;
+        }
+        if (outcome == Outcome::Plays) {
+            QTRY_VERIFY_WITH_TIMEOUT(player.states.contains(platform::wmppsStopped), kEndTimeout);
+            QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying,
+                                                platform::wmppsMediaEnded, platform::wmppsStopped}));
+        }
         QVERIFY(!player.states.contains(platform::wmppsReady) || outcome == Outcome::Refused);
         QVERIFY(OnlyTheControlIsShown(player));
         // Play again: a still shows its end again, the others go on as Qt's player does.
@@ -263,6 +359,86 @@ private slots:
         // The next clip plays all the same.
         player.pControl->SetURL(Fixture("red.mpg"));
         QTRY_VERIFY_WITH_TIMEOUT(Near(player.VideoPixel(), qRgb(255, 0, 0)), kTimeout);
+    }
+
+    // A read that hangs, as one on a slow share does: the clip's first 4 kB come at once, the rest
+    // waits until the test lets it go. Meanwhile the user switches, or closes, or a newer open
+    // replaces the one under way; afterwards the reader closes the file and the share goes cleanly.
+    void whileAReadHangs_data()
+    {
+        QTest::addColumn<Hang>("what");
+        QTest::newRow("another clip plays") << Hang::Switch;
+        QTest::newRow("the control is destroyed at once") << Hang::Close;
+        QTest::newRow("a newer open cancels the read") << Hang::Cancel;
+    }
+
+    void whileAReadHangs()
+    {
+        QFETCH(Hang, what);
+        QString strMountPoint;
+        {
+            // Longer than every deadline below, so that only a reader that never gives up sees it.
+            SlowShare share(Fixture("yellow.avi"), 4096, 2 * std::chrono::milliseconds(kTimeout));
+            if (!share.Error().isEmpty())
+                QSKIP(qPrintable(share.Error()));
+            strMountPoint = share.MountPoint();
+            auto pPlayer = std::make_unique<PlayerUnderTest>();
+            // Also where a check fails: the player is then not left waiting for the share.
+            const auto release = qScopeGuard([&share] { share.Release(); });
+            pPlayer->pControl->SetPlaybackRate(kSlow);
+            pPlayer->pControl->SetURL(share.FilePath());
+            QTRY_COMPARE_WITH_TIMEOUT(share.WaitingReads(), 1, kTimeout);
+            switch (what) {
+            case Hang::Switch:
+                pPlayer->pControl->SetURL(Fixture("red.mpg"));
+                QTRY_VERIFY2_WITH_TIMEOUT(Near(pPlayer->VideoPixel(), qRgb(255, 0, 0)),
+                                          qPrintable(QColor(pPlayer->VideoPixel()).name()), kTimeout);
+                QTRY_VERIFY_WITH_TIMEOUT(pPlayer->states.mid(pPlayer->states.lastIndexOf(platform::wmppsTransitioning))
+                                             .contains(platform::wmppsPlaying),
+                                         kTimeout);
+                break;
+            case Hang::Close: {
+                QElapsedTimer clock;
+                clock.start();
+                pPlayer.reset();
+                QVERIFY2(clock.elapsed() <= kCloseAtOnce, qPrintable(QString::number(clock.elapsed())));
+                break;
+            }
+            case Hang::Cancel:
+                pPlayer->pControl->SetURL(Fixture("red.mpg"));
+                share.Release();
+                QTRY_COMPARE_WITH_TIMEOUT(share.OpenFiles(), 0, kTimeout);
+                // The read under way, and not one more; nothing of the clip shows.
+                QCOMPARE(share.ReadsBeyondTheFastBytes(), 1);
+                QTRY_VERIFY2_WITH_TIMEOUT(Near(pPlayer->VideoPixel(), qRgb(255, 0, 0)),
+                                          qPrintable(QColor(pPlayer->VideoPixel()).name()), kTimeout);
+                break;
+            }
+            share.Release();
+            QTRY_COMPARE_WITH_TIMEOUT(share.OpenFiles(), 0, kTimeout);
+        }
+        QVERIFY(!SlowShare::IsMounted(strMountPoint));
+    }
+
+    // A download that was preallocated: a clip, then zeros up to 4 GiB, made here as a sparse file
+    // (no place for it in the repository). Reading through the zeros takes a demuxer half a minute;
+    // closing while it does returns at once.
+    void aClipWithATailOfZerosClosesAtOnceWhileItPlays()
+    {
+        QTemporaryDir dir;
+        const QString strFile = dir.filePath(QStringLiteral("Vorab geladen.mpg"));
+        QVERIFY(QFile::copy(Fixture("red.mpg"), strFile));
+        QVERIFY(QFile::resize(strFile, qint64(4) << 30));
+        auto pPlayer = std::make_unique<PlayerUnderTest>();
+        pPlayer->pControl->SetPlaybackRate(kSlow);
+        pPlayer->pControl->SetURL(strFile);
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(pPlayer->VideoPixel(), qRgb(255, 0, 0)),
+                                  qPrintable(QColor(pPlayer->VideoPixel()).name()), kTimeout);
+        QCOMPARE(pPlayer->states.back(), int(platform::wmppsPlaying));
+        QElapsedTimer clock;
+        clock.start();
+        pPlayer.reset();
+        QVERIFY2(clock.elapsed() <= kCloseAtOnce, qPrintable(QString::number(clock.elapsed())));
     }
 
     // Without autoStart a still is shown and waits, as a clip that Qt's player has opened does.
