@@ -46,8 +46,8 @@ QString Fixture(const char* pszName)
     return QStringLiteral(ZF_FIXTURES "/") + QLatin1String(pszName);
 }
 
-// The longest hostile clip (its sound starts 8 s in) lasts 9 s: slowed, its end may come this late.
-constexpr int kEndTimeout = kTimeout + int(9000 / kSlow);
+// The longest hostile clip (its sound starts 8 s in) lasts 9 s: its end may come this late.
+constexpr int kEndTimeout = kTimeout + 9000;
 
 // What the user sees of a clip: it plays, then ends; it plays, its end lying beyond every test's
 // patience; it is a still, whose picture shows and which then ends; or nothing can be shown and the
@@ -304,8 +304,8 @@ private slots:
         QFETCH(QString, strFile);
         QFETCH(Outcome, outcome);
         QFETCH(Picture, picture);
+        // At the clip's own pace: each picture shows for a second or more, and stays once it ends.
         PlayerUnderTest player;
-        player.pControl->SetPlaybackRate(kSlow);
         player.pControl->SetURL(strFile);
         const QRgb magenta = qRgb(255, 0, 255);
         switch (outcome) {
@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(player.states.mid(0, 2), QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying}));
             break;
         case Outcome::Still:
-            // As a clip of one frame that Qt's player could take: it plays, then it has ended.
+            // A clip of a frame or two: it plays, then it has ended.
             QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 4, kTimeout);
             QCOMPARE(player.states, QList<int>({platform::wmppsTransitioning, platform::wmppsPlaying,
                                                 platform::wmppsMediaEnded, platform::wmppsStopped}));
@@ -349,7 +349,7 @@ private slots:
         }
         QVERIFY(!player.states.contains(platform::wmppsReady) || outcome == Outcome::Refused);
         QVERIFY(OnlyTheControlIsShown(player));
-        // Play again: a still shows its end again, the others go on as Qt's player does.
+        // Play again: a clip that has ended plays from its start and ends again.
         if (outcome == Outcome::Still) {
             player.pControl->Play();
             QTRY_COMPARE_WITH_TIMEOUT(player.states.size(), 7, kTimeout);

@@ -29,7 +29,8 @@ public:
     // The reader and the interrupt callback set on a new format context; false when memory ran out.
     bool Attach(AVFormatContext& input);
     bool IsCancelled() const { return m_pCancel->load(); }
-    // Something to play was found: the next kFruitlessRead bytes may be read.
+    // Something to play was found (or the clip's packets are about to be read, after its headers):
+    // the next kFruitlessRead bytes may be read.
     void Found() { m_nReadLimit = m_nRead + kFruitlessRead; }
 
 private:

@@ -189,6 +189,7 @@ bool CPlayback::Open()
 void CPlayback::ReadPackets()
 {
     std::vector<StreamTime> times(m_pInput->nb_streams);
+    m_pReader->Found();
     while (!IsAborted()) {
         PacketPtr pPacket(av_packet_alloc());
         if (!pPacket)
@@ -230,6 +231,10 @@ void CPlayback::Mend(AVPacket& packet, StreamTime& time) const
         nTime = time.nLast + nStep;
     }
     time.nLast = nTime;
+    // A muxer that jumps may do so in a packet's presentation time a packet before its decoding time.
+    if (packet.pts != AV_NOPTS_VALUE && packet.dts != AV_NOPTS_VALUE
+        && std::abs(av_rescale_q(packet.pts - packet.dts, timeBase, AV_TIME_BASE_Q)) > kLongestGap)
+        packet.pts = packet.dts;
     if (time.nOffset == 0)
         return;
     const std::int64_t nShift = av_rescale_q(time.nOffset, AV_TIME_BASE_Q, timeBase);

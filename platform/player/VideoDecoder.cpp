@@ -6,6 +6,9 @@
 namespace platform {
 
 namespace {
+// The longest a frame may be shown before the next one; longer, the next one's timestamp jumped.
+constexpr double kLongestGap = 30.0;
+
 double Seconds(std::int64_t nTime, AVRational timeBase)
 {
     return double(nTime) * av_q2d(timeBase);
@@ -95,7 +98,8 @@ DecodedFrame CVideoDecoder::Timed(FramePtr pFrame)
     double dTime = m_dLastTime + (m_bAny ? dDuration : 0.0);
     if (pFrame->best_effort_timestamp != AV_NOPTS_VALUE) {
         const double dOwn = Seconds(pFrame->best_effort_timestamp, m_timeBase);
-        if (!m_bAny || dOwn > m_dLastTime)
+        // A frame far ahead of the one before is one whose timestamp jumped, not one to wait for.
+        if (!m_bAny || (dOwn > m_dLastTime && dOwn - m_dLastTime <= kLongestGap))
             dTime = dOwn;
     }
     m_dLastTime = dTime;

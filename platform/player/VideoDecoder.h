@@ -5,9 +5,10 @@
 // a quarter or an eighth of their size (the older codecs: MPEG-1, MPEG-2,
 // MPEG-4 part 2, MJPEG, DV, WMV 1 and 2), frames far larger than the window
 // they are shown in are decoded at the smallest of these sizes that still
-// covers the window, which spares most of the work for what is never seen. Each frame comes with its time and duration in seconds of
-// the clip: its own timestamp, or where it has none (or one that runs
-// backwards), the one before plus a frame's duration.
+// covers the window, which spares most of the work for what is never seen.
+// Each frame comes with its time and duration in seconds of the clip: its own
+// timestamp, or where it has none (or one that runs backwards or far ahead),
+// the one before plus a frame's duration.
 #include "platform/player/AvPointers.h"
 
 #include <cstdint>
