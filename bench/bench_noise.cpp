@@ -58,6 +58,10 @@ void BM_NoiseTick(benchmark::State& state)
     for (auto _ : state) {
         fixture.page.m_nNoise = kMaxNoise;
         fixture.page.OnTimer(kNoiseTimer);
+        // The window is painted between ticks, as the event loop does it; the paint is not the tick's.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 

@@ -99,23 +99,73 @@ void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
 {
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    PaintLayerNotShown();
     for (int y = target.top(); y <= target.bottom(); ++y)
         XorLine(reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y)) + target.left(),
                 reinterpret_cast<const quint32*>(source.constScanLine(y - at.y())) + (target.left() - at.x()),
                 target.width());
+    LayerChanged(target);
+}
+
+void CVideoWindow::XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& marks, const QPoint& at)
+{
+    const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    PaintLayerNotShown();
+    // Row by row over the part of the image that lies on the layer, in the image's coordinates.
+    const QRect onLayer = target.translated(-at);
+    const int nLeft = onLayer.left();
+    const int nRight = onLayer.right();
+    for (int y = onLayer.top(); y <= onLayer.bottom(); ++y) {
+        quint32* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y + at.y())) + at.x();
+        const quint32* pSource = reinterpret_cast<const quint32*>(source.constScanLine(y));
+        marks.ForEachInRow(y, [=](int x) {
+            if (x >= nLeft && x <= nRight)
+                pLayer[x] ^= pSource[x] & kColourBits;
+        });
+    }
+    LayerChanged(target);
+}
+
+void CVideoWindow::PaintLayerNotShown()
+{
+    // Each state in which a handler left the layer reaches the screen: one that still waits for its
+    // frame, or for a paint already asked for, is painted now, before the layer changes again (a tick
+    // catching up on a late one). Changes within one handler (a noise frame taken away and the next
+    // one drawn) are seen together.
+    if (!m_bLayerLeft || m_rgnLayerChanged.isEmpty())
+        return;
+    m_timerLayerChanged.stop();
+    repaint(std::exchange(m_rgnLayerChanged, QRegion()));
+}
+
+void CVideoWindow::LayerChanged(const QRect& rect)
+{
+    m_rgnLayerChanged += rect;
+    m_bLayerLeft = false;
+    if (!m_bLeavingPosted) {
+        m_bLeavingPosted = true;
+        QMetaObject::invokeMethod(this, &CVideoWindow::OnLayerLeft, Qt::QueuedConnection);
+    }
     // Each paint costs a round trip to the window system whatever its size; while frames come, the
     // next one's paint takes the layer along.
     if (m_bFramesCome && m_clockLastPicture.elapsed() <= kFramesComeMs) {
-        m_rgnLayerChanged += target;
         if (!m_timerLayerChanged.isActive())
             m_timerLayerChanged.start(kLayerWaitsMs, Qt::PreciseTimer, this);
     } else {
-        update(target);
+        update(rect);
     }
+}
+
+void CVideoWindow::OnLayerLeft()
+{
+    m_bLeavingPosted = false;
+    m_bLayerLeft = true;
 }
 
 void CVideoWindow::paintEvent(QPaintEvent* pEvent)
 {
+    m_rgnLayerChanged -= pEvent->region();
     QPainter painter(this);
     if (QImage* pStore = StoreOf(painter)) {
         // One pass: what the window shows is written where it is shown, with no image between.
@@ -152,13 +202,14 @@ void CVideoWindow::timerEvent(QTimerEvent* pEvent)
     }
     // No frame came in time (the clip ended, a still): the layer's change is shown alone.
     m_timerLayerChanged.stop();
-    update(std::exchange(m_rgnLayerChanged, QRegion()));
+    update(m_rgnLayerChanged);
 }
 
 void CVideoWindow::Restart()
 {
     m_imgOverlay = QImage(size(), QImage::Format_RGB32);
     m_imgOverlay.fill(Qt::black);
+    m_rgnLayerChanged = QRegion(); // a clear layer has nothing that must be seen
     FitPicture();
     UpdateAll();
     emit DrawnAnew();
@@ -166,8 +217,8 @@ void CVideoWindow::Restart()
 
 void CVideoWindow::UpdateAll()
 {
+    // The layer's change waits for this paint now, no longer for the timer.
     m_timerLayerChanged.stop();
-    m_rgnLayerChanged = QRegion();
     update();
 }
 

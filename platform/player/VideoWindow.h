@@ -5,7 +5,9 @@
 // The two are combined only as they are painted, straight into the window's
 // backing store. Drawing anew from scratch (shown, resized, new media) clears
 // the layer and says so. While frames come, a change of the layer is shown
-// with the next frame, in the same paint, rather than in a paint of its own.
+// with the next frame, in the same paint, rather than in a paint of its own;
+// but never left unseen: a further change paints it first.
+#include "platform/win/PixelMarks.h"
 #include "platform/win/XorOverlay.h"
 
 #include <QBasicTimer>
@@ -31,6 +33,8 @@ public:
     const QImage& GetPicture() const { return m_imgPicture; }
 
     void XorIntoOverlay(const QImage& image, const QPoint& at) override;
+    // Visits only the marked pixels: the cost of a noise frame is its dots.
+    void XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& marks, const QPoint& at) override;
     const QImage& GetOverlay() const override { return m_imgOverlay; }
 
 signals:
@@ -44,6 +48,9 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
+    void PaintLayerNotShown();
+    void LayerChanged(const QRect& rect);
+    void OnLayerLeft();
     void Restart();
     void UpdateAll();
     void FitPicture();
@@ -52,8 +59,11 @@ private:
     QImage m_imgPicture; // the current frame as large as the client area
     QImage m_imgOverlay; // XOR-ed over the picture, same size
 
-    // Changes of the layer not yet painted: they wait for the next frame, at most until the timer.
+    // Changes of the layer not yet painted: while frames come they wait for the next frame, at most
+    // until the timer; a further change of the layer paints them first.
     QRegion m_rgnLayerChanged;
+    bool m_bLayerLeft = false;     // the handler that changed the layer last has returned
+    bool m_bLeavingPosted = false; // the call that says so is on its way
     QBasicTimer m_timerLayerChanged;
     QElapsedTimer m_clockLastPicture; // invalid before the first picture
     bool m_bFramesCome = false;

@@ -3,7 +3,25 @@
 #include "platform/win/DC.h"
 #include "platform/win/GdiObjects.h"
 
+#include <utility>
+
 namespace platform {
+
+namespace {
+// The pixels of the bitmap deleted last while it was black but for its marks. The next bitmap of its
+// size takes them over, so that a frame drawn anew each time (the noise) costs its dots, not a whole
+// picture filled black. Bitmaps are drawn on the user-interface thread only.
+struct SparePixels {
+    QImage image;
+    CPixelMarks marks;
+};
+
+SparePixels& Spare()
+{
+    static SparePixels spare;
+    return spare;
+}
+} // namespace
 
 CBitmap::~CBitmap()
 {
@@ -17,9 +35,18 @@ bool CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
     if (!pDC || nWidth <= 0 || nHeight <= 0 || !m_image.isNull())
         return false;
-    m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
-    if (m_image.isNull())
-        return false;
+    SparePixels& spare = Spare();
+    if (spare.image.size() == QSize(nWidth, nHeight)) {
+        m_image = std::exchange(spare.image, QImage());
+        m_marks = std::exchange(spare.marks, CPixelMarks());
+        m_bBlackButMarks = true;
+    } else {
+        m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
+        if (m_image.isNull())
+            return false;
+        m_marks = CPixelMarks(nWidth, nHeight);
+        m_bBlackButMarks = false;
+    }
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nStride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
@@ -31,12 +58,31 @@ bool CBitmap::DeleteObject()
 {
     if (m_image.isNull() || m_pSelectedInto)
         return false;
-    m_image = QImage();
+    if (m_bBlackButMarks) {
+        SparePixels& spare = Spare();
+        spare.image = std::exchange(m_image, QImage());
+        spare.marks = std::exchange(m_marks, CPixelMarks());
+    } else {
+        m_image = QImage();
+        m_marks = CPixelMarks();
+    }
+    m_bBlackButMarks = false;
     m_nWidth = m_nHeight = 0;
     m_nStride = 0;
     m_pBits = nullptr;
     CountGdiObject(-1);
     return true;
+}
+
+void CBitmap::BlackenMarks()
+{
+    constexpr QRgb kBlack = 0xFF000000;
+    QRgb* pBits = Bits();
+    for (int y = 0; y < m_nHeight; ++y) {
+        QRgb* pLine = pBits + y * m_nStride;
+        m_marks.ForEachInRow(y, [pLine](int x) { pLine[x] = kBlack; });
+    }
+    m_marks.Clear();
 }
 
 QRgb* CBitmap::Bits()

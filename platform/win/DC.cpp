@@ -94,18 +94,32 @@ bool CDC::FillBlack(const QRect& rcDest)
 {
     if (m_kind != Kind::Memory)
         return false;
-    QImage& image = m_pBitmap->m_image;
-    m_pBitmap->m_pBits = nullptr; // filling may give the image pixels of its own
-    if (rcDest == image.rect()) {
-        image.fill(kBlack);
+    CBitmap& bitmap = *m_pBitmap;
+    if (rcDest == bitmap.m_image.rect()) {
+        FillAllBlack(bitmap);
         return true;
     }
+    // Black within the rectangle: marks there stay as they are, as pixels that may be set.
+    QImage& image = bitmap.m_image;
+    bitmap.m_pBits = nullptr; // filling may give the image pixels of its own
     const QRect rcFill = rcDest.intersected(image.rect());
     for (int y = rcFill.top(); y <= rcFill.bottom(); ++y) {
         QRgb* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::fill(pLine + rcFill.left(), pLine + rcFill.left() + rcFill.width(), kBlack);
     }
     return true;
+}
+
+void CDC::FillAllBlack(CBitmap& bitmap)
+{
+    if (bitmap.m_bBlackButMarks) {
+        bitmap.BlackenMarks();
+        return;
+    }
+    bitmap.m_pBits = nullptr; // filling may give the image pixels of its own
+    bitmap.m_image.fill(kBlack);
+    bitmap.m_marks.Clear();
+    bitmap.m_bBlackButMarks = true;
 }
 
 bool CDC::XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* pSrcDC) const
@@ -118,8 +132,11 @@ bool CDC::XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* 
     const QImage& source = pSrcDC->m_pBitmap->GetImage();
     if (source.isNull())
         return false;
-    // The usual copy is the whole bitmap: hand it over as it is, without a copy.
-    if (rcSource == source.rect())
+    // The usual copy is the whole bitmap: hand it over as it is, without a copy, and where it is
+    // black but for its marks, with them, so that only the marked pixels are XOR-ed.
+    if (rcSource == source.rect() && pSrcDC->m_pBitmap->m_bBlackButMarks)
+        pOverlay->XorMarkedIntoOverlay(source, pSrcDC->m_pBitmap->m_marks, ptDest);
+    else if (rcSource == source.rect())
         pOverlay->XorIntoOverlay(source, ptDest);
     else
         pOverlay->XorIntoOverlay(source.copy(rcSource), ptDest);
@@ -134,6 +151,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
     if (x < 0 || y < 0 || x >= bitmap.m_nWidth || y >= bitmap.m_nHeight)
         return CLR_INVALID;
     bitmap.Bits()[y * bitmap.m_nStride + x] = ToRgb(crColor);
+    bitmap.m_marks.Mark(x, y);
     return crColor & 0x00FFFFFF;
 }
 

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+void IXorOverlay::XorMarkedIntoOverlay(const QImage& image, const CPixelMarks&, const QPoint& at)
+{
+    XorIntoOverlay(image, at);
+}
+
 void IXorOverlay::ClearOverlay()
 {
     // A copy: XorIntoOverlay may write the layer while it reads the image.
