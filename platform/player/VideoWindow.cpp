@@ -116,12 +116,13 @@ void CVideoWindow::XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& 
     const QRect onLayer = target.translated(-at);
     const int nLeft = onLayer.left();
     const int nRight = onLayer.right();
+    const int dx = at.x();
     for (int y = onLayer.top(); y <= onLayer.bottom(); ++y) {
-        quint32* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y + at.y())) + at.x();
+        quint32* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y + at.y()));
         const quint32* pSource = reinterpret_cast<const quint32*>(source.constScanLine(y));
         marks.ForEachInRow(y, [=](int x) {
             if (x >= nLeft && x <= nRight)
-                pLayer[x] ^= pSource[x] & kColourBits;
+                pLayer[x + dx] ^= pSource[x] & kColourBits;
         });
     }
     LayerChanged(target);

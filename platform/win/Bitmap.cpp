@@ -74,15 +74,20 @@ bool CBitmap::DeleteObject()
     return true;
 }
 
-void CBitmap::BlackenMarks()
+void CBitmap::FillBlack()
 {
-    constexpr QRgb kBlack = 0xFF000000;
-    QRgb* pBits = Bits();
-    for (int y = 0; y < m_nHeight; ++y) {
-        QRgb* pLine = pBits + y * m_nStride;
-        m_marks.ForEachInRow(y, [pLine](int x) { pLine[x] = kBlack; });
+    if (m_bBlackButMarks) {
+        QRgb* pBits = Bits();
+        for (int y = 0; y < m_nHeight; ++y) {
+            QRgb* pLine = pBits + y * m_nStride;
+            m_marks.ForEachInRow(y, [pLine](int x) { pLine[x] = kBlack; });
+        }
+    } else {
+        m_pBits = nullptr; // filling may give the image pixels of its own
+        m_image.fill(kBlack);
     }
     m_marks.Clear();
+    m_bBlackButMarks = true;
 }
 
 QRgb* CBitmap::Bits()

@@ -35,11 +35,13 @@ public:
 private:
     friend class CDC;
 
+    static constexpr QRgb kBlack = 0xFF000000; // true colour with no colour bits set
+
     // The pixels to write, taken once for the many single-pixel writes of a frame, and taken anew
     // (with a copy of its own, should the image be shared) after the image was handed out.
     QRgb* Bits();
-    // Of a bitmap black but for its marks: the marked pixels black again, and no marks.
-    void BlackenMarks();
+    // All of it black; where it is black but for its marks, only the marked pixels are written.
+    void FillBlack();
 
     QImage m_image;
     CPixelMarks m_marks;           // the pixels set since the last fill of all of it with black

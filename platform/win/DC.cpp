@@ -8,8 +8,6 @@
 namespace platform {
 
 namespace {
-constexpr QRgb kBlack = 0xFF000000; // true colour with no colour bits set
-
 QRgb ToRgb(COLORREF crColor)
 {
     return qRgb(static_cast<int>(crColor & 0xFF), static_cast<int>((crColor >> 8) & 0xFF),
@@ -96,7 +94,7 @@ bool CDC::FillBlack(const QRect& rcDest)
         return false;
     CBitmap& bitmap = *m_pBitmap;
     if (rcDest == bitmap.m_image.rect()) {
-        FillAllBlack(bitmap);
+        bitmap.FillBlack();
         return true;
     }
     // Black within the rectangle: marks there stay as they are, as pixels that may be set.
@@ -105,21 +103,9 @@ bool CDC::FillBlack(const QRect& rcDest)
     const QRect rcFill = rcDest.intersected(image.rect());
     for (int y = rcFill.top(); y <= rcFill.bottom(); ++y) {
         QRgb* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(pLine + rcFill.left(), pLine + rcFill.left() + rcFill.width(), kBlack);
+        std::fill(pLine + rcFill.left(), pLine + rcFill.left() + rcFill.width(), CBitmap::kBlack);
     }
     return true;
-}
-
-void CDC::FillAllBlack(CBitmap& bitmap)
-{
-    if (bitmap.m_bBlackButMarks) {
-        bitmap.BlackenMarks();
-        return;
-    }
-    bitmap.m_pBits = nullptr; // filling may give the image pixels of its own
-    bitmap.m_image.fill(kBlack);
-    bitmap.m_marks.Clear();
-    bitmap.m_bBlackButMarks = true;
 }
 
 bool CDC::XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* pSrcDC) const

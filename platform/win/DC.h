@@ -56,7 +56,6 @@ private:
 
     void Deselect(CBitmap* pBitmap);
     bool FillBlack(const QRect& rcDest);
-    static void FillAllBlack(CBitmap& bitmap);
     bool XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* pSrcDC) const;
 
     Kind m_kind = Kind::None;
