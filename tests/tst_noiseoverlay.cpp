@@ -243,11 +243,14 @@ private slots:
             bRepainted = false;
 
             QVERIFY2(SameColours(page.m_pNoiseBitmap->GetImage(), frame), qPrintable(QString::number(i)));
-            QVERIFY2(SameColours(video.GetOverlay(), layer), qPrintable(QString::number(i)));
-            if (i % 4 == 0) {
+            // What the window shows on one tick, its layer as read on the next: a reading of the layer
+            // may change how the window keeps it, so the ticks after each look at both ways.
+            if (i % 2 == 0) {
                 const QImage expected = XorImages(video.GetPicture(), layer);
                 QVERIFY2(QTest::qWaitFor([&] { return SameColours(fixture.Shown(), expected); }),
                          qPrintable(QString::number(i)));
+            } else {
+                QVERIFY2(SameColours(video.GetOverlay(), layer), qPrintable(QString::number(i)));
             }
         }
     }

@@ -112,20 +112,87 @@ void CVideoWindow::XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& 
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
     PaintLayerNotShown();
-    // Row by row over the part of the image that lies on the layer, in the image's coordinates.
-    const QRect onLayer = target.translated(-at);
-    const int nLeft = onLayer.left();
-    const int nRight = onLayer.right();
-    const int dx = at.x();
-    for (int y = onLayer.top(); y <= onLayer.bottom(); ++y) {
-        quint32* pLayer = reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y + at.y()));
-        const quint32* pSource = reinterpret_cast<const quint32*>(source.constScanLine(y));
-        marks.ForEachInRow(y, [=](int x) {
-            if (x >= nLeft && x <= nRight)
-                pLayer[x + dx] ^= pSource[x] & kColourBits;
-        });
+    if (IsHeld(source, at)) {
+        // The same pixels XOR-ed twice change nothing: the frame drawn last is taken away.
+        DropHeldDots();
+    } else {
+        FoldHeldDots();
+        HoldDots(source, marks, at, target);
     }
     LayerChanged(target);
+}
+
+void CVideoWindow::ClearOverlay()
+{
+    PaintLayerNotShown();
+    DropHeldDots();
+    m_imgOverlay.fill(Qt::black);
+    LayerChanged(m_imgOverlay.rect());
+}
+
+const QImage& CVideoWindow::GetOverlay() const
+{
+    FoldHeldDots();
+    return m_imgOverlay;
+}
+
+bool CVideoWindow::IsHeld(const QImage& image, const QPoint& at) const
+{
+    // The cache key changes whenever the pixels may have been written.
+    return m_bHeld && image.cacheKey() == m_nHeldKey && image.size() == m_sizeHeld && at == m_ptHeldAt;
+}
+
+void CVideoWindow::HoldDots(const QImage& image, const CPixelMarks& marks, const QPoint& at, const QRect& target)
+{
+    // Taken while the frame's pixels are fresh in the cache from being drawn; each paint then XORs
+    // them where it has just written, and the layer's own pixels need not be touched at all.
+    m_vecHeldDots.clear();
+    m_vecHeldRowStart.assign(static_cast<std::size_t>(m_imgOverlay.height()) + 1, 0);
+    const int nLeft = target.left() - at.x();
+    const int nRight = target.right() - at.x();
+    for (int y = 0; y < m_imgOverlay.height(); ++y) {
+        m_vecHeldRowStart[static_cast<std::size_t>(y)] = static_cast<int>(m_vecHeldDots.size());
+        if (y < target.top() || y > target.bottom())
+            continue;
+        const quint32* pSource = reinterpret_cast<const quint32*>(image.constScanLine(y - at.y()));
+        marks.ForEachInRow(y - at.y(), [&](int x) {
+            if (x >= nLeft && x <= nRight)
+                m_vecHeldDots.push_back({x + at.x(), pSource[x] & kColourBits});
+        });
+    }
+    m_vecHeldRowStart.back() = static_cast<int>(m_vecHeldDots.size());
+    m_nHeldKey = image.cacheKey();
+    m_sizeHeld = image.size();
+    m_ptHeldAt = at;
+    m_bHeld = true;
+}
+
+void CVideoWindow::FoldHeldDots() const
+{
+    if (!m_bHeld)
+        return;
+    XorHeldDots(m_imgOverlay, QPoint(0, 0), m_imgOverlay.rect());
+    DropHeldDots();
+}
+
+void CVideoWindow::DropHeldDots() const
+{
+    m_vecHeldDots.clear();
+    m_bHeld = false;
+}
+
+// XORs the held dots within rect (the window's coordinates) into target, offset by offset.
+void CVideoWindow::XorHeldDots(QImage& target, QPoint offset, const QRect& rect) const
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* pLine = reinterpret_cast<quint32*>(target.scanLine(y + offset.y()));
+        const int nEnd = m_vecHeldRowStart[static_cast<std::size_t>(y) + 1];
+        for (int i = m_vecHeldRowStart[static_cast<std::size_t>(y)]; i < nEnd; ++i) {
+            const HeldDot& dot = m_vecHeldDots[static_cast<std::size_t>(i)];
+            if (dot.x >= rect.left() && dot.x <= rect.right())
+                pLine[dot.x + offset.x()] ^= dot.colour;
+        }
+    }
 }
 
 void CVideoWindow::PaintLayerNotShown()
@@ -208,6 +275,7 @@ void CVideoWindow::timerEvent(QTimerEvent* pEvent)
 
 void CVideoWindow::Restart()
 {
+    DropHeldDots();
     m_imgOverlay = QImage(size(), QImage::Format_RGB32);
     m_imgOverlay.fill(Qt::black);
     m_rgnLayerChanged = QRegion(); // a clear layer has nothing that must be seen
@@ -244,6 +312,8 @@ void CVideoWindow::Compose(QImage& target, QPoint offset, const QRect& rect) con
         CombineLine(reinterpret_cast<quint32*>(target.scanLine(y + offset.y())) + area.left() + offset.x(),
                     reinterpret_cast<const quint32*>(m_imgPicture.constScanLine(y)) + area.left(),
                     reinterpret_cast<const quint32*>(m_imgOverlay.constScanLine(y)) + area.left(), area.width());
+    if (m_bHeld)
+        XorHeldDots(target, offset, area);
 }
 
 } // namespace platform

@@ -16,6 +16,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <vector>
+
 namespace platform {
 
 class CVideoWindow : public QWidget, public IXorOverlay {
@@ -33,9 +35,11 @@ public:
     const QImage& GetPicture() const { return m_imgPicture; }
 
     void XorIntoOverlay(const QImage& image, const QPoint& at) override;
-    // Visits only the marked pixels: the cost of a noise frame is its dots.
+    // Visits only the marked pixels, and holds them apart from the layer until the same image is
+    // copied again (taking the frame away) or another is: the cost of a noise frame is its dots.
     void XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& marks, const QPoint& at) override;
-    const QImage& GetOverlay() const override { return m_imgOverlay; }
+    const QImage& GetOverlay() const override;
+    void ClearOverlay() override;
 
 signals:
     // The window was drawn anew from scratch and its layer cleared.
@@ -48,6 +52,11 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
+    bool IsHeld(const QImage& image, const QPoint& at) const;
+    void HoldDots(const QImage& image, const CPixelMarks& marks, const QPoint& at, const QRect& target);
+    void FoldHeldDots() const;
+    void DropHeldDots() const;
+    void XorHeldDots(QImage& target, QPoint offset, const QRect& rect) const;
     void PaintLayerNotShown();
     void LayerChanged(const QRect& rect);
     void OnLayerLeft();
@@ -57,7 +66,21 @@ private:
     void Compose(QImage& target, QPoint offset, const QRect& rect) const;
 
     QImage m_imgPicture; // the current frame as large as the client area
-    QImage m_imgOverlay; // XOR-ed over the picture, same size
+    // XOR-ed over the picture, same size; with the held dots, the layer. Whoever reads the layer gets
+    // the dots folded in.
+    mutable QImage m_imgOverlay;
+
+    // The image copied in last by a marked copy: its dots in the layer's coordinates, row by row.
+    struct HeldDot {
+        int x;
+        quint32 colour;
+    };
+    mutable std::vector<HeldDot> m_vecHeldDots;
+    std::vector<int> m_vecHeldRowStart; // each layer row's first dot, and one past the last
+    mutable bool m_bHeld = false;
+    qint64 m_nHeldKey = 0; // the image's cache key, size and place
+    QSize m_sizeHeld;
+    QPoint m_ptHeldAt;
 
     // Changes of the layer not yet painted: while frames come they wait for the next frame, at most
     // until the timer; a further change of the layer paints them first.
