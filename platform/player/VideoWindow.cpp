@@ -107,17 +107,17 @@ void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
     LayerChanged(target);
 }
 
-void CVideoWindow::XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& marks, const QPoint& at)
+void CVideoWindow::XorDotsIntoOverlay(std::span<const PixelDot> dots, const QSize& size, quint64 nKey,
+                                      const QPoint& at)
 {
-    const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    const QRect target = QRect(at, size) & m_imgOverlay.rect();
     PaintLayerNotShown();
-    if (IsHeld(source, at)) {
-        // The same pixels XOR-ed twice change nothing: the frame drawn last is taken away.
+    if (m_bHeld && nKey == m_nHeldKey && size == m_sizeHeld && at == m_ptHeldAt) {
+        // The same dots XOR-ed twice change nothing: the frame drawn last is taken away.
         DropHeldDots();
     } else {
         FoldHeldDots();
-        HoldDots(source, marks, at, target);
+        HoldDots(dots, size, nKey, at, target);
     }
     LayerChanged(target);
 }
@@ -136,33 +136,24 @@ const QImage& CVideoWindow::GetOverlay() const
     return m_imgOverlay;
 }
 
-bool CVideoWindow::IsHeld(const QImage& image, const QPoint& at) const
+void CVideoWindow::HoldDots(std::span<const PixelDot> dots, const QSize& size, quint64 nKey, const QPoint& at,
+                            const QRect& target)
 {
-    // The cache key changes whenever the pixels may have been written.
-    return m_bHeld && image.cacheKey() == m_nHeldKey && image.size() == m_sizeHeld && at == m_ptHeldAt;
-}
-
-void CVideoWindow::HoldDots(const QImage& image, const CPixelMarks& marks, const QPoint& at, const QRect& target)
-{
-    // Taken while the frame's pixels are fresh in the cache from being drawn; each paint then XORs
-    // them where it has just written, and the layer's own pixels need not be touched at all.
+    // Each pixel once, with the colour of its last dot: from the last dot back, the first visit counts.
+    if (m_marksSeen.GetWidth() != size.width() || m_marksSeen.GetHeight() != size.height())
+        m_marksSeen = CPixelMarks(size.width(), size.height());
     m_vecHeldDots.clear();
-    m_vecHeldRowStart.assign(static_cast<std::size_t>(m_imgOverlay.height()) + 1, 0);
-    const int nLeft = target.left() - at.x();
-    const int nRight = target.right() - at.x();
-    for (int y = 0; y < m_imgOverlay.height(); ++y) {
-        m_vecHeldRowStart[static_cast<std::size_t>(y)] = static_cast<int>(m_vecHeldDots.size());
-        if (y < target.top() || y > target.bottom())
+    for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
+        if (!m_marksSeen.Mark(it->x, it->y))
             continue;
-        const quint32* pSource = reinterpret_cast<const quint32*>(image.constScanLine(y - at.y()));
-        marks.ForEachInRow(y - at.y(), [&](int x) {
-            if (x >= nLeft && x <= nRight)
-                m_vecHeldDots.push_back({x + at.x(), pSource[x] & kColourBits});
-        });
+        const int x = it->x + at.x();
+        const int y = it->y + at.y();
+        if (x >= target.left() && x <= target.right() && y >= target.top() && y <= target.bottom())
+            m_vecHeldDots.push_back({x, y, it->rgb & kColourBits});
     }
-    m_vecHeldRowStart.back() = static_cast<int>(m_vecHeldDots.size());
-    m_nHeldKey = image.cacheKey();
-    m_sizeHeld = image.size();
+    m_marksSeen.Clear();
+    m_nHeldKey = nKey;
+    m_sizeHeld = size;
     m_ptHeldAt = at;
     m_bHeld = true;
 }
@@ -184,14 +175,11 @@ void CVideoWindow::DropHeldDots() const
 // XORs the held dots within rect (the window's coordinates) into target, offset by offset.
 void CVideoWindow::XorHeldDots(QImage& target, QPoint offset, const QRect& rect) const
 {
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        auto* pLine = reinterpret_cast<quint32*>(target.scanLine(y + offset.y()));
-        const int nEnd = m_vecHeldRowStart[static_cast<std::size_t>(y) + 1];
-        for (int i = m_vecHeldRowStart[static_cast<std::size_t>(y)]; i < nEnd; ++i) {
-            const HeldDot& dot = m_vecHeldDots[static_cast<std::size_t>(i)];
-            if (dot.x >= rect.left() && dot.x <= rect.right())
-                pLine[dot.x + offset.x()] ^= dot.colour;
-        }
+    uchar* pBits = target.bits();
+    const qsizetype nBytesPerLine = target.bytesPerLine();
+    for (const PixelDot& dot : m_vecHeldDots) {
+        if (dot.x >= rect.left() && dot.x <= rect.right() && dot.y >= rect.top() && dot.y <= rect.bottom())
+            reinterpret_cast<quint32*>(pBits + (dot.y + offset.y()) * nBytesPerLine)[dot.x + offset.x()] ^= dot.rgb;
     }
 }
 

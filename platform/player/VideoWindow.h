@@ -3,8 +3,10 @@
 // picture, which the frame relay's thread has already scaled to the window's
 // size, combined by XOR with an overlay layer as large as the client area.
 // The two are combined only as they are painted, straight into the window's
-// backing store. Drawing anew from scratch (shown, resized, new media) clears
-// the layer and says so. While frames come, a change of the layer is shown
+// backing store. The dots of a noise frame are kept apart from the layer's
+// pixels and XOR-ed as the paint writes; copied in again, they go, with none
+// of the layer's pixels touched. Drawing anew from scratch (shown, resized,
+// new media) clears the layer and says so. While frames come, a change of the layer is shown
 // with the next frame, in the same paint, rather than in a paint of its own;
 // but never left unseen: a further change paints it first.
 #include "platform/win/PixelMarks.h"
@@ -35,9 +37,10 @@ public:
     const QImage& GetPicture() const { return m_imgPicture; }
 
     void XorIntoOverlay(const QImage& image, const QPoint& at) override;
-    // Visits only the marked pixels, and holds them apart from the layer until the same image is
-    // copied again (taking the frame away) or another is: the cost of a noise frame is its dots.
-    void XorMarkedIntoOverlay(const QImage& image, const CPixelMarks& marks, const QPoint& at) override;
+    // Holds the dots apart from the layer until the same dots are copied again (taking the frame
+    // away) or others are; the paint XORs them where it writes: the cost of a noise frame is its dots.
+    void XorDotsIntoOverlay(std::span<const PixelDot> dots, const QSize& size, quint64 nKey,
+                            const QPoint& at) override;
     const QImage& GetOverlay() const override;
     void ClearOverlay() override;
 
@@ -52,8 +55,8 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
-    bool IsHeld(const QImage& image, const QPoint& at) const;
-    void HoldDots(const QImage& image, const CPixelMarks& marks, const QPoint& at, const QRect& target);
+    void HoldDots(std::span<const PixelDot> dots, const QSize& size, quint64 nKey, const QPoint& at,
+                  const QRect& target);
     void FoldHeldDots() const;
     void DropHeldDots() const;
     void XorHeldDots(QImage& target, QPoint offset, const QRect& rect) const;
@@ -70,17 +73,14 @@ private:
     // the dots folded in.
     mutable QImage m_imgOverlay;
 
-    // The image copied in last by a marked copy: its dots in the layer's coordinates, row by row.
-    struct HeldDot {
-        int x;
-        quint32 colour;
-    };
-    mutable std::vector<HeldDot> m_vecHeldDots;
-    std::vector<int> m_vecHeldRowStart; // each layer row's first dot, and one past the last
+    // The dots copied in last, in the layer's coordinates, each pixel once; the key, size and place
+    // they came with.
+    mutable std::vector<PixelDot> m_vecHeldDots;
     mutable bool m_bHeld = false;
-    qint64 m_nHeldKey = 0; // the image's cache key, size and place
+    quint64 m_nHeldKey = 0;
     QSize m_sizeHeld;
     QPoint m_ptHeldAt;
+    CPixelMarks m_marksSeen; // the pixels met while the dots are taken, cleared after
 
     // Changes of the layer not yet painted: while frames come they wait for the next frame, at most
     // until the timer; a further change of the layer paints them first.

@@ -8,19 +8,12 @@
 namespace platform {
 
 namespace {
-// The pixels of the bitmap deleted last while it was black but for its marks. The next bitmap of its
-// size takes them over, so that a frame drawn anew each time (the noise) costs its dots, not a whole
-// picture filled black. Bitmaps are drawn on the user-interface thread only.
-struct SparePixels {
-    QImage image;
-    CPixelMarks marks;
-};
-
-SparePixels& Spare()
-{
-    static SparePixels spare;
-    return spare;
-}
+// Bitmaps are drawn on the user-interface thread only.
+// Each handing out of changed dots gets a key of its own.
+quint64 g_nLastDotsKey = 0;
+// The room for dots of the bitmap deleted last: the next frame's dots go there without growing a
+// list of their own, dot by dot, each time.
+std::vector<PixelDot> g_vecSpareDots;
 } // namespace
 
 CBitmap::~CBitmap()
@@ -35,18 +28,9 @@ bool CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
     if (!pDC || nWidth <= 0 || nHeight <= 0 || !m_image.isNull())
         return false;
-    SparePixels& spare = Spare();
-    if (spare.image.size() == QSize(nWidth, nHeight)) {
-        m_image = std::exchange(spare.image, QImage());
-        m_marks = std::exchange(spare.marks, CPixelMarks());
-        m_bBlackButMarks = true;
-    } else {
-        m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
-        if (m_image.isNull())
-            return false;
-        m_marks = CPixelMarks(nWidth, nHeight);
-        m_bBlackButMarks = false;
-    }
+    m_image = QImage(nWidth, nHeight, QImage::Format_RGB32);
+    if (m_image.isNull())
+        return false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nStride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
@@ -58,15 +42,14 @@ bool CBitmap::DeleteObject()
 {
     if (m_image.isNull() || m_pSelectedInto)
         return false;
-    if (m_bBlackButMarks) {
-        SparePixels& spare = Spare();
-        spare.image = std::exchange(m_image, QImage());
-        spare.marks = std::exchange(m_marks, CPixelMarks());
-    } else {
-        m_image = QImage();
-        m_marks = CPixelMarks();
-    }
-    m_bBlackButMarks = false;
+    m_image = QImage();
+    m_bBlackButDots = false;
+    m_vecDots.clear();
+    if (m_vecDots.capacity() > g_vecSpareDots.capacity())
+        std::swap(m_vecDots, g_vecSpareDots);
+    m_vecDots = {};
+    m_bDotsDrawn = false;
+    m_nDotsKey = 0;
     m_nWidth = m_nHeight = 0;
     m_nStride = 0;
     m_pBits = nullptr;
@@ -74,23 +57,51 @@ bool CBitmap::DeleteObject()
     return true;
 }
 
-void CBitmap::FillBlack()
+const QImage& CBitmap::GetImage() const
 {
-    if (m_bBlackButMarks) {
-        QRgb* pBits = Bits();
-        for (int y = 0; y < m_nHeight; ++y) {
-            QRgb* pLine = pBits + y * m_nStride;
-            m_marks.ForEachInRow(y, [pLine](int x) { pLine[x] = kBlack; });
-        }
-    } else {
-        m_pBits = nullptr; // filling may give the image pixels of its own
-        m_image.fill(kBlack);
-    }
-    m_marks.Clear();
-    m_bBlackButMarks = true;
+    DrawDots();
+    m_pBits = nullptr; // whoever shares the image now keeps it as it is
+    return m_image;
 }
 
-QRgb* CBitmap::Bits()
+void CBitmap::FillBlack()
+{
+    if (m_vecDots.capacity() < g_vecSpareDots.capacity())
+        std::swap(m_vecDots, g_vecSpareDots);
+    m_bBlackButDots = true;
+    m_vecDots.clear();
+    m_bDotsDrawn = false;
+    m_nDotsKey = 0;
+}
+
+void CBitmap::KeepPixelsInPicture()
+{
+    DrawDots();
+    m_bBlackButDots = false;
+    m_vecDots.clear();
+    m_nDotsKey = 0;
+}
+
+quint64 CBitmap::GetDotsKey()
+{
+    if (m_nDotsKey == 0)
+        m_nDotsKey = ++g_nLastDotsKey;
+    return m_nDotsKey;
+}
+
+void CBitmap::DrawDots() const
+{
+    if (!m_bBlackButDots || m_bDotsDrawn)
+        return;
+    m_pBits = nullptr; // filling may give the image pixels of its own
+    m_image.fill(kBlack);
+    QRgb* pBits = Bits();
+    for (const PixelDot& dot : m_vecDots)
+        pBits[dot.y * m_nStride + dot.x] = dot.rgb;
+    m_bDotsDrawn = true;
+}
+
+QRgb* CBitmap::Bits() const
 {
     if (!m_pBits)
         m_pBits = reinterpret_cast<QRgb*>(m_image.bits());

@@ -97,7 +97,8 @@ bool CDC::FillBlack(const QRect& rcDest)
         bitmap.FillBlack();
         return true;
     }
-    // Black within the rectangle: marks there stay as they are, as pixels that may be set.
+    // Black within the rectangle only: the picture holds the pixels from here on.
+    bitmap.KeepPixelsInPicture();
     QImage& image = bitmap.m_image;
     bitmap.m_pBits = nullptr; // filling may give the image pixels of its own
     const QRect rcFill = rcDest.intersected(image.rect());
@@ -115,17 +116,17 @@ bool CDC::XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* 
         return false;
     if (rcSource.isEmpty())
         return true;
-    const QImage& source = pSrcDC->m_pBitmap->GetImage();
-    if (source.isNull())
+    CBitmap& bitmap = *pSrcDC->m_pBitmap;
+    if (bitmap.m_image.isNull())
         return false;
-    // The usual copy is the whole bitmap: hand it over as it is, without a copy, and where it is
-    // black but for its marks, with them, so that only the marked pixels are XOR-ed.
-    if (rcSource == source.rect() && pSrcDC->m_pBitmap->m_bBlackButMarks)
-        pOverlay->XorMarkedIntoOverlay(source, pSrcDC->m_pBitmap->m_marks, ptDest);
-    else if (rcSource == source.rect())
-        pOverlay->XorIntoOverlay(source, ptDest);
+    // The usual copy is the whole bitmap: where it is black but for its dots, the dots alone;
+    // otherwise the picture as it is, without a copy.
+    if (rcSource == bitmap.m_image.rect() && bitmap.m_bBlackButDots)
+        pOverlay->XorDotsIntoOverlay(bitmap.m_vecDots, bitmap.m_image.size(), bitmap.GetDotsKey(), ptDest);
+    else if (rcSource == bitmap.m_image.rect())
+        pOverlay->XorIntoOverlay(bitmap.GetImage(), ptDest);
     else
-        pOverlay->XorIntoOverlay(source.copy(rcSource), ptDest);
+        pOverlay->XorIntoOverlay(bitmap.GetImage().copy(rcSource), ptDest);
     return true;
 }
 
@@ -136,8 +137,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
     CBitmap& bitmap = *m_pBitmap;
     if (x < 0 || y < 0 || x >= bitmap.m_nWidth || y >= bitmap.m_nHeight)
         return CLR_INVALID;
-    bitmap.Bits()[y * bitmap.m_nStride + x] = ToRgb(crColor);
-    bitmap.m_marks.Mark(x, y);
+    bitmap.SetPixel(x, y, ToRgb(crColor));
     return crColor & 0x00FFFFFF;
 }
 

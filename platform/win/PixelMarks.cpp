@@ -5,8 +5,9 @@
 namespace platform {
 
 CPixelMarks::CPixelMarks(int nWidth, int nHeight)
-    : m_nWordsPerRow((nWidth + kBitsPerWord - 1) / kBitsPerWord)
+    : m_nWidth(nWidth)
     , m_nHeight(nHeight)
+    , m_nWordsPerRow((nWidth + kBitsPerWord - 1) / kBitsPerWord)
     , m_vecWords(static_cast<std::size_t>(m_nWordsPerRow) * static_cast<std::size_t>(nHeight))
 {
 }
