@@ -195,13 +195,13 @@ private slots:
         int nShown = 0;
         for (const size_t nLayer : vecDrawn)
             nShown += painted.m_setShown.contains(nLayer) ? 1 : 0;
+        qInfo("%d ticks drawn, %d noise frames shown; %d paints for %d pictures", int(vecDrawn.size()), nShown,
+              nPaints, nPictures);
         QCOMPARE(int(vecDrawn.size()), kTicks);
         QCOMPARE(nShown, kTicks);
-        if (bFramesCarryTheNoise) {
-            // Each paint is a picture's; a loaded machine may let a few noise frames wait too long.
-            qInfo("%d paints for %d pictures and %d ticks", nPaints, nPictures, kTicks);
+        // Each paint is a picture's; a loaded machine may let a few noise frames wait too long.
+        if (bFramesCarryTheNoise)
             QVERIFY2(nPaints <= nPictures + kTicks / 10, qPrintable(QString::number(nPaints)));
-        }
     }
 
     // The full-layer form, kept beside the window: the previous frame XOR-ed over the whole layer unless

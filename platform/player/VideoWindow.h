@@ -6,9 +6,9 @@
 // backing store. The dots of a noise frame are kept apart from the layer's
 // pixels and XOR-ed as the paint writes; copied in again, they go, with none
 // of the layer's pixels touched. Drawing anew from scratch (shown, resized,
-// new media) clears the layer and says so. While frames come, a change of the layer is shown
-// with the next frame, in the same paint, rather than in a paint of its own;
-// but never left unseen: a further change paints it first.
+// new media) clears the layer and says so. While frames come, a change of the
+// layer is shown with the next frame, in the same paint, rather than in a
+// paint of its own; but never left unseen: a further change paints it first.
 #include "platform/win/PixelMarks.h"
 #include "platform/win/XorOverlay.h"
 
