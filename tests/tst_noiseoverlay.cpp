@@ -91,8 +91,8 @@ struct NoisePage {
         return static_cast<QImage*>(pDevice)->copy(rect).convertToFormat(QImage::Format_RGB32);
     }
 
+    CPlayPage page; // outlives its window, which goes with the top-level window: its OnDestroy runs
     QWidget top;
-    CPlayPage page;
     platform::CVideoWindow* pVideo = nullptr;
 };
 
