@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace {
