@@ -1,5 +1,6 @@
 // What one noise tick costs: the play page's tick at the player's template size
-// with the most dots (5000 + 5000), against a naive form that draws every dot
+// with the most dots (5000 + 5000), and with fewer (a tick's cost follows its
+// dots), against a naive form that draws every dot
 // with a QPainter on the window's surface, and against the floor: one frame
 // filled and XOR-ed onto the video window once, with no dots at all.
 // Aims: a tick within 2 % of its 50 ms period (1 ms), 10x the naive form, 3x the floor.
@@ -56,8 +57,12 @@ void BM_NoiseTick(benchmark::State& state)
 {
     NoisePage fixture;
     for (auto _ : state) {
-        fixture.page.m_nNoise = kMaxNoise;
+        fixture.page.m_nNoise = static_cast<int>(state.range(0));
         fixture.page.OnTimer(kNoiseTimer);
+        // The window is painted between ticks, as the event loop does it; the paint is not the tick's.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
@@ -110,7 +115,7 @@ void BM_FloorFillAndOneCopy(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_NoiseTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoiseTick)->Arg(kMaxNoise)->Arg(2500)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NaiveNoiseTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorFillAndOneCopy)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,8 @@
 #include "tests/support/XorTestWindow.h"
 
 #include "platform/player/VideoWindow.h"
+#include "platform/win/DC.h"
+#include "platform/win/Wnd.h"
 
 #include <QBackingStore>
 #include <QElapsedTimer>
@@ -174,6 +176,69 @@ private slots:
         layer.fill(Qt::black);
         QPainter(&layer).drawImage(QPoint(10, 20), part);
         QVERIFY(window.BackingStoreShows(XorImages(second, layer)));
+    }
+
+    // A bitmap's dots copied onto the window a second time take the first copy away only when they are
+    // still the same; whatever changed in between stays, painted and in the layer alike.
+    void dotsCopiedAgainGoOnlyAsTheyWere_data()
+    {
+        QTest::addColumn<bool>("bFillBlack"); // the bitmap filled black again in between
+        QTest::addColumn<QList<QPoint>>("lstWhiteDots"); // then these set white
+        QTest::newRow("nothing in between") << false << QList<QPoint>{};
+        QTest::newRow("a dot more") << false << QList<QPoint>{{10, 10}};
+        QTest::newRow("a dot set again") << false << QList<QPoint>{{70, 50}};
+        QTest::newRow("filled black") << true << QList<QPoint>{};
+        QTest::newRow("filled black and a dot set") << true << QList<QPoint>{{5, 6}};
+    }
+
+    void dotsCopiedAgainGoOnlyAsTheyWere()
+    {
+        QFETCH(bool, bFillBlack);
+        QFETCH(QList<QPoint>, lstWhiteDots);
+        ShownWindow window;
+        platform::CVideoWindow& video = *window.pVideo;
+        const int w = video.width();
+        const int h = video.height();
+        platform::CWnd wnd;
+        wnd.Attach(&video);
+        platform::CDC* pDC = wnd.GetDC();
+        platform::CDC dcMem;
+        dcMem.CreateCompatibleDC(pDC);
+        platform::CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(pDC, w, h);
+        platform::CBitmap* pStock = dcMem.SelectObject(&bitmap);
+        dcMem.BitBlt(0, 0, w, h, nullptr, 0, 0, platform::BLACKNESS);
+        dcMem.SetPixel(3, 4, platform::RGB(255, 255, 255));
+        dcMem.SetPixel(70, 50, platform::RGB(16, 16, 16));
+        pDC->BitBlt(0, 0, w, h, &dcMem, 0, 0, platform::SRCINVERT);
+
+        // The bitmap as the second copy finds it, worked out by hand.
+        QImage second(w, h, QImage::Format_RGB32);
+        second.fill(Qt::black);
+        if (!bFillBlack) {
+            second.setPixel(3, 4, qRgb(255, 255, 255));
+            second.setPixel(70, 50, qRgb(16, 16, 16));
+        } else {
+            dcMem.BitBlt(0, 0, w, h, nullptr, 0, 0, platform::BLACKNESS);
+        }
+        for (const QPoint& pt : lstWhiteDots) {
+            dcMem.SetPixel(pt.x(), pt.y(), platform::RGB(255, 255, 255));
+            second.setPixel(pt, qRgb(255, 255, 255));
+        }
+        QImage first(w, h, QImage::Format_RGB32);
+        first.fill(Qt::black);
+        first.setPixel(3, 4, qRgb(255, 255, 255));
+        first.setPixel(70, 50, qRgb(16, 16, 16));
+        pDC->BitBlt(0, 0, w, h, &dcMem, 0, 0, platform::SRCINVERT);
+
+        const QImage layer = XorImages(first, second);
+        QVERIFY(SameColours(bitmap.GetImage(), second));
+        QVERIFY(window.BackingStoreShows(XorImages(video.GetPicture(), layer)));
+        QVERIFY(SameColours(video.GetOverlay(), layer));
+        dcMem.SelectObject(pStock);
+        dcMem.DeleteDC();
+        wnd.ReleaseDC(pDC);
+        wnd.Detach();
     }
 
     void aResizedWindowShowsTheLastPictureStretchedWithoutTheLayer()

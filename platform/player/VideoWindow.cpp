@@ -99,23 +99,129 @@ void CVideoWindow::XorIntoOverlay(const QImage& image, const QPoint& at)
 {
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const QRect target = QRect(at, source.size()) & m_imgOverlay.rect();
+    PaintLayerNotShown();
     for (int y = target.top(); y <= target.bottom(); ++y)
         XorLine(reinterpret_cast<quint32*>(m_imgOverlay.scanLine(y)) + target.left(),
                 reinterpret_cast<const quint32*>(source.constScanLine(y - at.y())) + (target.left() - at.x()),
                 target.width());
+    LayerChanged(target);
+}
+
+void CVideoWindow::XorDotsIntoOverlay(std::span<const PixelDot> dots, const QSize& size, quint64 nKey,
+                                      const QPoint& at)
+{
+    const QRect target = QRect(at, size) & m_imgOverlay.rect();
+    PaintLayerNotShown();
+    if (m_bHeld && nKey == m_nHeldKey && size == m_sizeHeld && at == m_ptHeldAt) {
+        // The same dots XOR-ed twice change nothing: the frame drawn last is taken away.
+        DropHeldDots();
+    } else {
+        FoldHeldDots();
+        HoldDots(dots, size, nKey, at, target);
+    }
+    LayerChanged(target);
+}
+
+void CVideoWindow::ClearOverlay()
+{
+    PaintLayerNotShown();
+    DropHeldDots();
+    m_imgOverlay.fill(Qt::black);
+    LayerChanged(m_imgOverlay.rect());
+}
+
+const QImage& CVideoWindow::GetOverlay() const
+{
+    FoldHeldDots();
+    return m_imgOverlay;
+}
+
+void CVideoWindow::HoldDots(std::span<const PixelDot> dots, const QSize& size, quint64 nKey, const QPoint& at,
+                            const QRect& target)
+{
+    // Each pixel once, with the colour of its last dot: from the last dot back, the first visit counts.
+    if (m_marksSeen.GetWidth() != size.width() || m_marksSeen.GetHeight() != size.height())
+        m_marksSeen = CPixelMarks(size.width(), size.height());
+    m_vecHeldDots.clear();
+    for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
+        if (!m_marksSeen.Mark(it->x, it->y))
+            continue;
+        const int x = it->x + at.x();
+        const int y = it->y + at.y();
+        if (x >= target.left() && x <= target.right() && y >= target.top() && y <= target.bottom())
+            m_vecHeldDots.push_back({x, y, it->rgb & kColourBits});
+    }
+    m_marksSeen.Clear();
+    m_nHeldKey = nKey;
+    m_sizeHeld = size;
+    m_ptHeldAt = at;
+    m_bHeld = true;
+}
+
+void CVideoWindow::FoldHeldDots() const
+{
+    if (!m_bHeld)
+        return;
+    XorHeldDots(m_imgOverlay, QPoint(0, 0), m_imgOverlay.rect());
+    DropHeldDots();
+}
+
+void CVideoWindow::DropHeldDots() const
+{
+    m_vecHeldDots.clear();
+    m_bHeld = false;
+}
+
+// XORs the held dots within rect (the window's coordinates) into target, offset by offset.
+void CVideoWindow::XorHeldDots(QImage& target, QPoint offset, const QRect& rect) const
+{
+    uchar* pBits = target.bits();
+    const qsizetype nBytesPerLine = target.bytesPerLine();
+    for (const PixelDot& dot : m_vecHeldDots) {
+        if (dot.x >= rect.left() && dot.x <= rect.right() && dot.y >= rect.top() && dot.y <= rect.bottom())
+            reinterpret_cast<quint32*>(pBits + (dot.y + offset.y()) * nBytesPerLine)[dot.x + offset.x()] ^= dot.rgb;
+    }
+}
+
+void CVideoWindow::PaintLayerNotShown()
+{
+    // Each state in which a handler left the layer reaches the screen: one that still waits for its
+    // frame, or for a paint already asked for, is painted now, before the layer changes again (a tick
+    // catching up on a late one). Changes within one handler (a noise frame taken away and the next
+    // one drawn) are seen together.
+    if (!m_bLayerLeft || m_rgnLayerChanged.isEmpty())
+        return;
+    m_timerLayerChanged.stop();
+    repaint(std::exchange(m_rgnLayerChanged, QRegion()));
+}
+
+void CVideoWindow::LayerChanged(const QRect& rect)
+{
+    m_rgnLayerChanged += rect;
+    m_bLayerLeft = false;
+    if (!m_bLeavingPosted) {
+        m_bLeavingPosted = true;
+        QMetaObject::invokeMethod(this, &CVideoWindow::OnLayerLeft, Qt::QueuedConnection);
+    }
     // Each paint costs a round trip to the window system whatever its size; while frames come, the
     // next one's paint takes the layer along.
     if (m_bFramesCome && m_clockLastPicture.elapsed() <= kFramesComeMs) {
-        m_rgnLayerChanged += target;
         if (!m_timerLayerChanged.isActive())
             m_timerLayerChanged.start(kLayerWaitsMs, Qt::PreciseTimer, this);
     } else {
-        update(target);
+        update(rect);
     }
+}
+
+void CVideoWindow::OnLayerLeft()
+{
+    m_bLeavingPosted = false;
+    m_bLayerLeft = true;
 }
 
 void CVideoWindow::paintEvent(QPaintEvent* pEvent)
 {
+    m_rgnLayerChanged -= pEvent->region();
     QPainter painter(this);
     if (QImage* pStore = StoreOf(painter)) {
         // One pass: what the window shows is written where it is shown, with no image between.
@@ -152,13 +258,15 @@ void CVideoWindow::timerEvent(QTimerEvent* pEvent)
     }
     // No frame came in time (the clip ended, a still): the layer's change is shown alone.
     m_timerLayerChanged.stop();
-    update(std::exchange(m_rgnLayerChanged, QRegion()));
+    update(m_rgnLayerChanged);
 }
 
 void CVideoWindow::Restart()
 {
+    DropHeldDots();
     m_imgOverlay = QImage(size(), QImage::Format_RGB32);
     m_imgOverlay.fill(Qt::black);
+    m_rgnLayerChanged = QRegion(); // a clear layer has nothing that must be seen
     FitPicture();
     UpdateAll();
     emit DrawnAnew();
@@ -166,8 +274,8 @@ void CVideoWindow::Restart()
 
 void CVideoWindow::UpdateAll()
 {
+    // The layer's change waits for this paint now, no longer for the timer.
     m_timerLayerChanged.stop();
-    m_rgnLayerChanged = QRegion();
     update();
 }
 
@@ -192,6 +300,8 @@ void CVideoWindow::Compose(QImage& target, QPoint offset, const QRect& rect) con
         CombineLine(reinterpret_cast<quint32*>(target.scanLine(y + offset.y())) + area.left() + offset.x(),
                     reinterpret_cast<const quint32*>(m_imgPicture.constScanLine(y)) + area.left(),
                     reinterpret_cast<const quint32*>(m_imgOverlay.constScanLine(y)) + area.left(), area.width());
+    if (m_bHeld)
+        XorHeldDots(target, offset, area);
 }
 
 } // namespace platform

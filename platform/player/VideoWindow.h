@@ -3,9 +3,13 @@
 // picture, which the frame relay's thread has already scaled to the window's
 // size, combined by XOR with an overlay layer as large as the client area.
 // The two are combined only as they are painted, straight into the window's
-// backing store. Drawing anew from scratch (shown, resized, new media) clears
-// the layer and says so. While frames come, a change of the layer is shown
-// with the next frame, in the same paint, rather than in a paint of its own.
+// backing store. The dots of a noise frame are kept apart from the layer's
+// pixels and XOR-ed as the paint writes; copied in again, they go, with none
+// of the layer's pixels touched. Drawing anew from scratch (shown, resized,
+// new media) clears the layer and says so. While frames come, a change of the
+// layer is shown with the next frame, in the same paint, rather than in a
+// paint of its own; but never left unseen: a further change paints it first.
+#include "platform/win/PixelMarks.h"
 #include "platform/win/XorOverlay.h"
 
 #include <QBasicTimer>
@@ -13,6 +17,8 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+
+#include <vector>
 
 namespace platform {
 
@@ -31,7 +37,12 @@ public:
     const QImage& GetPicture() const { return m_imgPicture; }
 
     void XorIntoOverlay(const QImage& image, const QPoint& at) override;
-    const QImage& GetOverlay() const override { return m_imgOverlay; }
+    // Holds the dots apart from the layer until the same dots are copied again (taking the frame
+    // away) or others are; the paint XORs them where it writes: the cost of a noise frame is its dots.
+    void XorDotsIntoOverlay(std::span<const PixelDot> dots, const QSize& size, quint64 nKey,
+                            const QPoint& at) override;
+    const QImage& GetOverlay() const override;
+    void ClearOverlay() override;
 
 signals:
     // The window was drawn anew from scratch and its layer cleared.
@@ -44,16 +55,38 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
+    void HoldDots(std::span<const PixelDot> dots, const QSize& size, quint64 nKey, const QPoint& at,
+                  const QRect& target);
+    void FoldHeldDots() const;
+    void DropHeldDots() const;
+    void XorHeldDots(QImage& target, QPoint offset, const QRect& rect) const;
+    void PaintLayerNotShown();
+    void LayerChanged(const QRect& rect);
+    void OnLayerLeft();
     void Restart();
     void UpdateAll();
     void FitPicture();
     void Compose(QImage& target, QPoint offset, const QRect& rect) const;
 
     QImage m_imgPicture; // the current frame as large as the client area
-    QImage m_imgOverlay; // XOR-ed over the picture, same size
+    // XOR-ed over the picture, same size; with the held dots, the layer. Whoever reads the layer gets
+    // the dots folded in.
+    mutable QImage m_imgOverlay;
 
-    // Changes of the layer not yet painted: they wait for the next frame, at most until the timer.
+    // The dots copied in last, in the layer's coordinates, each pixel once; the key, size and place
+    // they came with.
+    mutable std::vector<PixelDot> m_vecHeldDots;
+    mutable bool m_bHeld = false;
+    quint64 m_nHeldKey = 0;
+    QSize m_sizeHeld;
+    QPoint m_ptHeldAt;
+    CPixelMarks m_marksSeen; // the pixels met while the dots are taken, cleared after
+
+    // Changes of the layer not yet painted: while frames come they wait for the next frame, at most
+    // until the timer; a further change of the layer paints them first.
     QRegion m_rgnLayerChanged;
+    bool m_bLayerLeft = false;     // the handler that changed the layer last has returned
+    bool m_bLeavingPosted = false; // the call that says so is on its way
     QBasicTimer m_timerLayerChanged;
     QElapsedTimer m_clockLastPicture; // invalid before the first picture
     bool m_bFramesCome = false;

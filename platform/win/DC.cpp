@@ -8,8 +8,6 @@
 namespace platform {
 
 namespace {
-constexpr QRgb kBlack = 0xFF000000; // true colour with no colour bits set
-
 QRgb ToRgb(COLORREF crColor)
 {
     return qRgb(static_cast<int>(crColor & 0xFF), static_cast<int>((crColor >> 8) & 0xFF),
@@ -94,16 +92,19 @@ bool CDC::FillBlack(const QRect& rcDest)
 {
     if (m_kind != Kind::Memory)
         return false;
-    QImage& image = m_pBitmap->m_image;
-    m_pBitmap->m_pBits = nullptr; // filling may give the image pixels of its own
-    if (rcDest == image.rect()) {
-        image.fill(kBlack);
+    CBitmap& bitmap = *m_pBitmap;
+    if (rcDest == bitmap.m_image.rect()) {
+        bitmap.FillBlack();
         return true;
     }
+    // Black within the rectangle only: the picture holds the pixels from here on.
+    bitmap.KeepPixelsInPicture();
+    QImage& image = bitmap.m_image;
+    bitmap.m_pBits = nullptr; // filling may give the image pixels of its own
     const QRect rcFill = rcDest.intersected(image.rect());
     for (int y = rcFill.top(); y <= rcFill.bottom(); ++y) {
         QRgb* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(pLine + rcFill.left(), pLine + rcFill.left() + rcFill.width(), kBlack);
+        std::fill(pLine + rcFill.left(), pLine + rcFill.left() + rcFill.width(), CBitmap::kBlack);
     }
     return true;
 }
@@ -115,14 +116,17 @@ bool CDC::XorOntoWindow(const QPoint& ptDest, const QRect& rcSource, const CDC* 
         return false;
     if (rcSource.isEmpty())
         return true;
-    const QImage& source = pSrcDC->m_pBitmap->GetImage();
-    if (source.isNull())
+    CBitmap& bitmap = *pSrcDC->m_pBitmap;
+    if (bitmap.m_image.isNull())
         return false;
-    // The usual copy is the whole bitmap: hand it over as it is, without a copy.
-    if (rcSource == source.rect())
-        pOverlay->XorIntoOverlay(source, ptDest);
+    // The usual copy is the whole bitmap: where it is black but for its dots, the dots alone;
+    // otherwise the picture as it is, without a copy.
+    if (rcSource == bitmap.m_image.rect() && bitmap.m_bBlackButDots)
+        pOverlay->XorDotsIntoOverlay(bitmap.m_vecDots, bitmap.m_image.size(), bitmap.GetDotsKey(), ptDest);
+    else if (rcSource == bitmap.m_image.rect())
+        pOverlay->XorIntoOverlay(bitmap.GetImage(), ptDest);
     else
-        pOverlay->XorIntoOverlay(source.copy(rcSource), ptDest);
+        pOverlay->XorIntoOverlay(bitmap.GetImage().copy(rcSource), ptDest);
     return true;
 }
 
@@ -133,7 +137,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
     CBitmap& bitmap = *m_pBitmap;
     if (x < 0 || y < 0 || x >= bitmap.m_nWidth || y >= bitmap.m_nHeight)
         return CLR_INVALID;
-    bitmap.Bits()[y * bitmap.m_nStride + x] = ToRgb(crColor);
+    bitmap.SetPixel(x, y, ToRgb(crColor));
     return crColor & 0x00FFFFFF;
 }
 

@@ -2,9 +2,19 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 namespace platform {
+
+void IXorOverlay::XorDotsIntoOverlay(std::span<const PixelDot> dots, const QSize& size, quint64, const QPoint& at)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (const PixelDot& dot : dots)
+        picture.setPixel(dot.x, dot.y, dot.rgb);
+    XorIntoOverlay(picture, at);
+}
 
 void IXorOverlay::ClearOverlay()
 {
