@@ -26,6 +26,13 @@ CAudioDecoder::~CAudioDecoder()
 
 bool CAudioDecoder::Decode(const AVPacket* pPacket, int nRate, const Take& take)
 {
+    // Where nothing is to be heard, a packet that tells its time and length is not decoded at all.
+    if (nRate == 0 && pPacket && pPacket->pts != AV_NOPTS_VALUE && pPacket->duration > 0) {
+        const double dTime = double(pPacket->pts) * av_q2d(m_timeBase);
+        const double dLength = double(pPacket->duration) * av_q2d(m_timeBase);
+        m_dNextTime = dTime + dLength;
+        return take(nullptr, 0, dTime, dLength);
+    }
     avcodec_send_packet(m_pCodec.get(), pPacket);
     for (;;) {
         FramePtr pFrame(av_frame_alloc());

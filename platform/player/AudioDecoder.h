@@ -27,7 +27,7 @@ public:
     int GetStreamRate() const { return m_nStreamRate; }
 
     // Sends the packet (null: the end) and hands on each frame's samples at nRate, or only its time
-    // where nRate is 0; false when take stopped it.
+    // where nRate is 0 (then from the packet itself where it tells it); false when take stopped it.
     bool Decode(const AVPacket* pPacket, int nRate, const Take& take);
 
 private:
