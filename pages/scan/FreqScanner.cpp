@@ -72,7 +72,7 @@ void CFreqScanner::ReportPosition(int lo, int hi)
         return;
     if (const std::optional<QString> strText = m_report.Add(lo, hi, m_nOuterLimit, m_nInnerLimit, Now())) {
         if (platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(GetSafeHwnd()))
-            pAnnouncer->Announce(this, *strText);
+            pAnnouncer->AnnounceLatest(GetSafeHwnd(), *strText);
     }
 }
 
