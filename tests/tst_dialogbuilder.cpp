@@ -456,7 +456,7 @@ private slots:
             actual << pControl->accessibleName();
         QCOMPARE(actual, names);
         // A field named by its label is that label's buddy, so that the label's mnemonic and relation reach it.
-        for (int nID : {res::IDC_ADAPTER, res::IDC_CABLE_LENGTH, res::IDC_DATE, res::IDC_QUALITY}) {
+        for (int nID : {res::IDC_ADAPTER, res::IDC_UTILITY, res::IDC_DATE, res::IDC_QUALITY}) {
             const QList<QWidget*> controls = page.Controls();
             const qsizetype nAt = controls.indexOf(page.Item(nID));
             if (nAt > 0)
