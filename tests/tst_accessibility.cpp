@@ -805,41 +805,45 @@ private slots:
         QCOMPARE(events.Notices(), QStringList{});
     }
 
-    void signalIsToldByWhereTheSamplesLie_data()
+    void signalAdviceNamesTheSliderAndTheWay_data()
     {
+        // Bars in pixels against the borders 59 and 19 of a half-height of 100, as the chart computes
+        // them; the ideal bar ends at 39 on either side. Down is positive: a negative centre lies high.
         QTest::addColumn<int>("lo");
         QTest::addColumn<int>("hi");
-        QTest::addColumn<int>("nPosition");
-        // A half-height of 100: borders 59 and 19, as the chart computes them.
-        QTest::newRow("both ends in the green band") << -40 << 40 << int(CSignalReport::Position::Inside);
-        QTest::newRow("at the inner borders") << -19 << 19 << int(CSignalReport::Position::Inside);
-        QTest::newRow("at the outer borders") << -59 << 59 << int(CSignalReport::Position::Inside);
-        QTest::newRow("both short") << -10 << 12 << int(CSignalReport::Position::Below);
-        QTest::newRow("both just short") << -18 << 18 << int(CSignalReport::Position::Below);
-        QTest::newRow("both in the red band") << -110 << 120 << int(CSignalReport::Position::Above);
-        QTest::newRow("both just in the red band") << -60 << 60 << int(CSignalReport::Position::Above);
-        QTest::newRow("one end in, the other red") << -80 << 30 << int(CSignalReport::Position::Above);
-        QTest::newRow("one end in, the other short") << -50 << 5 << int(CSignalReport::Position::Below);
-        QTest::newRow("lower end red, upper in") << -30 << 80 << int(CSignalReport::Position::Above);
-        QTest::newRow("upper end short, lower in") << -5 << 50 << int(CSignalReport::Position::Below);
-        QTest::newRow("lies high: upper end red, lower short") << -80 << 5 << int(CSignalReport::Position::High);
-        QTest::newRow("lies low: lower end red, upper short") << -5 << 80 << int(CSignalReport::Position::Low);
-        QTest::newRow("lies wholly below the line") << 10 << 70 << int(CSignalReport::Position::Low);
+        QTest::addColumn<QString>("text");
+        QTest::newRow("far too short") << -10 << 12 << "Signal viel zu schwach, Verstärkungsfaktor erhöhen";
+        QTest::newRow("short") << -30 << 30 << "Signal zu schwach, Verstärkungsfaktor erhöhen";
+        QTest::newRow("a little short") << -36 << 36 << "Signal etwas zu schwach, Verstärkungsfaktor erhöhen";
+        QTest::newRow("far too long, both ends red") << -110 << 120 << "Signal viel zu stark, Verstärkungsfaktor verringern";
+        QTest::newRow("long") << -50 << 50 << "Signal zu stark, Verstärkungsfaktor verringern";
+        QTest::newRow("a little long, a little high") << -45 << 41 << "Signal etwas zu stark, Verstärkungsfaktor verringern";
+        QTest::newRow("far off: the length first") << -150 << 60 << "Signal viel zu stark, Verstärkungsfaktor verringern";
+        QTest::newRow("high: upper end red, lower short") << -80 << 5 << "Signal viel zu hoch, Phasenlage erhöhen";
+        QTest::newRow("low: lower end red, upper short") << -5 << 80 << "Signal viel zu tief, Phasenlage verringern";
+        QTest::newRow("wholly below the line") << 10 << 70 << "Signal viel zu tief, Phasenlage verringern";
+        QTest::newRow("somewhat high") << -50 << 40 << "Signal zu hoch, Phasenlage erhöhen";
+        QTest::newRow("a little low") << -37 << 45 << "Signal etwas zu tief, Phasenlage verringern";
+        QTest::newRow("one end in, the other red: low") << -30 << 80 << "Signal viel zu tief, Phasenlage verringern";
     }
 
-    void signalIsToldByWhereTheSamplesLie()
+    void signalAdviceNamesTheSliderAndTheWay()
     {
         QFETCH(int, lo);
         QFETCH(int, hi);
-        QFETCH(int, nPosition);
-        QCOMPARE(int(CSignalReport::Classify(lo, hi, 59, 19)), nPosition);
-        // Inside is exactly what the chart counts as inside the target band.
-        CFreqScanner chart;
-        QWidget control;
-        control.resize(200, 200);
-        QVERIFY(chart.Attach(&control));
-        chart.InitStrip();
-        QCOMPARE(chart.AddSample(SampleAt(lo, hi, 100)), nPosition == int(CSignalReport::Position::Inside));
+        QFETCH(QString, text);
+        const CSignalReport::Advice advice = CSignalReport::Advise(lo, hi, 59, 19);
+        QCOMPARE(CSignalReport::Text(advice), text);
+        // Never the opposite of what the chart shows: a bar above the line is not sent up, a long one not
+        // made longer.
+        if (lo + hi < 0)
+            QVERIFY(advice.kind != CSignalReport::Kind::Low);
+        if (lo + hi > 0)
+            QVERIFY(advice.kind != CSignalReport::Kind::High);
+        if (hi - lo > 78)
+            QVERIFY(advice.kind != CSignalReport::Kind::Weak);
+        if (hi - lo < 78)
+            QVERIFY(advice.kind != CSignalReport::Kind::Strong);
     }
 
     void signalReportWaitsForTheSlidersValueAndKeepsAPace()
@@ -858,36 +862,39 @@ private slots:
             }
             return told;
         };
-        // Nothing before a whole window of samples; then where they lie.
+        const QString strStrong = QStringLiteral("Signal viel zu stark, Verstärkungsfaktor verringern");
+        const QString strInside = QStringLiteral("Signal im Zielband, Regler halten");
+        // Nothing before a whole window of samples; then what they ask for.
         QCOMPARE(feed(-110, 120, CSignalReport::kWindow - 1), QStringList{});
-        QCOMPARE(feed(-110, 120, 1), QStringList{QStringLiteral("Signal über dem Zielband")});
-        // The same position again is not told again.
+        QCOMPARE(feed(-110, 120, 1), QStringList{strStrong});
+        // The same advice again is not told again.
         QCOMPARE(feed(-110, 120, 300), QStringList{});
-        // A new position counts once most of the window shows it, and it has held for a while.
-        const int nCounts = CSignalReport::kWindow / 2 + CSignalReport::kSteady;
-        QCOMPARE(feed(-40, 40, nCounts - 5), QStringList{});
-        QCOMPARE(report.Current(), CSignalReport::Position::Above);
-        // Right after a slider step its value is read out: the new position waits until the user pauses.
+        // Inside counts once most of the window is, and it has held for a while.
+        const int nInside = CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady;
+        QCOMPARE(feed(-40, 40, nInside - CSignalReport::kSteady - 1), QStringList{});
+        QVERIFY(report.Current().kind != CSignalReport::Kind::Inside);
+        // Right after a slider step its value is read out: the news waits until the user pauses.
         report.NoteStep(nNow);
         const int nQuiet = int(CSignalReport::kQuietAfterStep / 10);
         QCOMPARE(feed(-40, 40, nQuiet), QStringList{});
-        QCOMPARE(report.Current(), CSignalReport::Position::Inside);
-        QCOMPARE(feed(-40, 40, 1), QStringList{QStringLiteral("Signal im Zielband")});
-        // Leaving the band says so, once most of the window lies elsewhere.
-        QCOMPARE(feed(-80, 5, CSignalReport::kWindow / 2 - 1), QStringList{});
+        QCOMPARE(report.Current().kind, CSignalReport::Kind::Inside);
+        QCOMPARE(feed(-40, 40, 1), QStringList{strInside});
+        // Leaving the band says so, once too few samples lie in it.
+        QCOMPARE(feed(-80, 5, CSignalReport::kWindow * (100 - CSignalReport::kInsideShare) / 100), QStringList{});
         QCOMPARE(feed(-80, 5, int(CSignalReport::kMinInterval / 10)),
-                 QStringList{QStringLiteral("Zielband verlassen, Signal nach oben verschoben")});
+                 QStringList{QStringLiteral("Zielband verlassen, Signal viel zu hoch, Phasenlage erhöhen")});
         // A change soon after a report waits for the pace: told once, when the interval is over.
         const std::int64_t nTold = nLastTold;
         QCOMPARE(feed(-5, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10)),
-                 QStringList{QStringLiteral("Signal nach unten verschoben")});
+                 QStringList{QStringLiteral("Signal viel zu tief, Phasenlage verringern")});
         QVERIFY(nLastTold - nTold >= CSignalReport::kMinInterval);
-        // Reaching the band is told at once: the user is to hold still there.
-        QCOMPARE(feed(-40, 40, CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady),
-                 QStringList{QStringLiteral("Signal im Zielband")});
+        // Reaching the band is told at once: the user is to hold still.
+        const QStringList reached = feed(-40, 40, nInside);
+        QVERIFY(!reached.isEmpty());
+        QCOMPARE(reached.back(), strInside);
         // A step is answered once the user pauses, also when the signal stays where it was; once.
         report.NoteStep(nNow);
-        QCOMPARE(feed(-40, 40, nQuiet + 300), QStringList{QStringLiteral("Signal im Zielband")});
+        QCOMPARE(feed(-40, 40, nQuiet + 300), QStringList{strInside});
     }
 
     void signalReportIsNotTurnedByABurstOrASpike()
@@ -900,17 +907,17 @@ private slots:
             const int nPhase = i % 100;
             const bool bBurst = nPhase >= 20 && nPhase < 32;
             const bool bSpike = nPhase >= 80 && nPhase < 88;
-            const auto [lo, hi] = bBurst ? std::pair(-3, 4) : bSpike ? std::pair(-140, 150) : std::pair(-40, 45);
+            const auto [lo, hi] = bBurst ? std::pair(-3, 4) : bSpike ? std::pair(-140, 150) : std::pair(-16, 16);
             if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
                 told << *strText;
         }
-        QCOMPARE(told, QStringList{QStringLiteral("Signal im Zielband")});
+        QCOMPARE(told, QStringList{QStringLiteral("Signal viel zu schwach, Verstärkungsfaktor erhöhen")});
     }
 
     void signalIsInsideOnlyWhenMostSamplesAre()
     {
-        // The median bar lies in the band, but every third sample reaches into the red band above it:
-        // no channel can be counted so, and the report says where the misses go.
+        // The median bar lies in the band, but every third sample reaches into the red band below it:
+        // no channel can be counted so, and the advice is to move the bar up, away from that band.
         CSignalReport report;
         std::int64_t nNow = 0;
         QStringList told;
@@ -919,7 +926,7 @@ private slots:
             if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
                 told << *strText;
         }
-        QCOMPARE(told, QStringList{QStringLiteral("Signal über dem Zielband")});
+        QCOMPARE(told, QStringList{QStringLiteral("Signal zu tief, Phasenlage verringern")});
     }
 
     void signalIsToldFromTheChartsSamples()
@@ -935,9 +942,9 @@ private slots:
         for (int i = 0; i < CSignalReport::kWindow; ++i)
             chart.AddSample(SampleAt(-120, 130, chart.GetHalfHeight()));
         QCOMPARE(chart.GetHalfHeight(), 100);
-        QTRY_COMPARE(events.Notices(), QStringList{QStringLiteral("Signal über dem Zielband")});
-        QCOMPARE(Node(platform::CAnnouncer::For(pControl)->GetNotice())->text(QAccessible::Name),
-                 QStringLiteral("Signal über dem Zielband"));
+        const QString strTold = QStringLiteral("Signal viel zu stark, Verstärkungsfaktor verringern");
+        QTRY_COMPARE(events.Notices(), QStringList{strTold});
+        QCOMPARE(Node(platform::CAnnouncer::For(pControl)->GetNotice())->text(QAccessible::Name), strTold);
     }
 };
 

@@ -1,43 +1,57 @@
 #include "pages/scan/SignalReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
-// Where one end of a bar lies against the green band on its side: short of it, in it, or beyond it.
-int Reach(int nEnd, int A, int B)
+bool InsideBand(int lo, int hi, int A, int B)
 {
-    if (nEnd < B)
-        return -1;
-    return nEnd > A ? 1 : 0;
+    return -A <= lo && lo <= -B && B <= hi && hi <= A;
+}
+
+// A miss against the width of the green band: far beyond half of it, plain beyond an eighth.
+CSignalReport::Degree DegreeOf(int nMiss, int A, int B)
+{
+    const int nBand = std::max(1, A - B);
+    if (2 * std::abs(nMiss) >= nBand)
+        return CSignalReport::Degree::Far;
+    return 8 * std::abs(nMiss) >= nBand ? CSignalReport::Degree::Plain : CSignalReport::Degree::Slight;
 }
 } // namespace
 
-CSignalReport::Position CSignalReport::Classify(int lo, int hi, int A, int B)
+CSignalReport::Advice CSignalReport::Advise(int lo, int hi, int A, int B)
 {
-    const int nUpper = Reach(-lo, A, B);
-    const int nLower = Reach(hi, A, B);
-    if (nUpper == nLower)
-        return nUpper == 0 ? Position::Inside : nUpper < 0 ? Position::Below : Position::Above;
-    // With one end in the band, the other says how strong the bar is; the gain is to be turned.
-    if (nUpper == 0 || nLower == 0)
-        return nUpper + nLower > 0 ? Position::Above : Position::Below;
-    // One end beyond the band, the other short of it: the bar stands off the centre line. Down is positive.
-    return lo + hi > 0 ? Position::Low : Position::High;
+    // In doubled pixels, so that halves stay whole: the length's miss from the middle of the green
+    // bands, and the centre's from the line.
+    const int nLengthMiss = (hi - lo) - (A + B);
+    const int nCentre = lo + hi;
+    const auto lengthAdvice = [&] {
+        return Advice{nLengthMiss > 0 ? Kind::Strong : Kind::Weak, DegreeOf(nLengthMiss / 2, A, B)};
+    };
+    if (DegreeOf(nLengthMiss / 2, A, B) == Degree::Far)
+        return lengthAdvice();
+    // A centre off by less than a twelfth of the band leaves room for the ends in the green bands.
+    if (12 * std::abs(nCentre) >= 2 * std::max(1, A - B))
+        return {nCentre < 0 ? Kind::High : Kind::Low, DegreeOf(nCentre / 2, A, B)};
+    return lengthAdvice();
 }
 
-QString CSignalReport::Text(Position position)
+QString CSignalReport::Text(Advice advice)
 {
-    switch (position) {
-    case Position::Inside:
-        return QStringLiteral("Signal im Zielband");
-    case Position::Below:
-        return QStringLiteral("Signal unter dem Zielband");
-    case Position::Above:
-        return QStringLiteral("Signal über dem Zielband");
-    case Position::High:
-        return QStringLiteral("Signal nach oben verschoben");
-    case Position::Low:
-        return QStringLiteral("Signal nach unten verschoben");
+    static const std::array<QString, 3> degrees = {QStringLiteral("etwas zu"), QStringLiteral("zu"),
+                                                   QStringLiteral("viel zu")};
+    const QString& strDegree = degrees[static_cast<size_t>(advice.degree)];
+    switch (advice.kind) {
+    case Kind::Inside:
+        return QStringLiteral("Signal im Zielband, Regler halten");
+    case Kind::Weak:
+        return QStringLiteral("Signal %1 schwach, Verstärkungsfaktor erhöhen").arg(strDegree);
+    case Kind::Strong:
+        return QStringLiteral("Signal %1 stark, Verstärkungsfaktor verringern").arg(strDegree);
+    case Kind::High:
+        return QStringLiteral("Signal %1 hoch, Phasenlage erhöhen").arg(strDegree);
+    case Kind::Low:
+        return QStringLiteral("Signal %1 tief, Phasenlage verringern").arg(strDegree);
     }
     return {};
 }
@@ -46,28 +60,29 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int
 {
     const auto nSlot = static_cast<size_t>(m_nNext);
     if (m_nRecent == kWindow)
-        --m_counts[static_cast<size_t>(m_positions[nSlot])];
+        m_nInside -= m_inside[nSlot];
     m_lows[nSlot] = lo;
     m_highs[nSlot] = hi;
-    m_positions[nSlot] = Classify(lo, hi, A, B);
-    ++m_counts[static_cast<size_t>(m_positions[nSlot])];
+    m_inside[nSlot] = InsideBand(lo, hi, A, B);
+    m_nInside += m_inside[nSlot];
     m_nNext = (m_nNext + 1) % kWindow;
     m_nRecent = std::min(m_nRecent + 1, kWindow);
-    const Position position = Typical(A, B);
-    m_nCandidateRun = position == m_candidate ? m_nCandidateRun + 1 : 1;
-    m_candidate = position;
+    const Advice advice = Typical(A, B);
+    m_nCandidateRun = advice == m_candidate ? m_nCandidateRun + 1 : 1;
+    m_candidate = advice;
     if (m_nCandidateRun < kSteady || m_nRecent < kWindow)
         return std::nullopt;
     m_current = m_candidate;
-    // A step of the user's is answered once they pause, also when the signal stays where it was.
+    // A step of the user's is answered once they pause, also when the advice stays what it was.
     const bool bAnswer = m_nLastStep && m_nLastStep > m_nLastTold;
     if (m_current == m_told && !bAnswer)
         return std::nullopt;
     // Reaching the band is told as soon as the slider's value has been read: the user is to hold still.
-    const bool bPaced = !bAnswer && m_current != Position::Inside && m_nLastTold && nNow - *m_nLastTold < kMinInterval;
+    const bool bInside = m_current.kind == Kind::Inside;
+    const bool bPaced = !bAnswer && !bInside && m_nLastTold && nNow - *m_nLastTold < kMinInterval;
     if ((m_nLastStep && nNow - *m_nLastStep < kQuietAfterStep) || bPaced)
         return std::nullopt;
-    const bool bLeaving = m_told == Position::Inside && m_current != Position::Inside;
+    const bool bLeaving = m_told && m_told->kind == Kind::Inside && !bInside;
     m_told = m_current;
     m_nLastTold = nNow;
     return bLeaving ? QStringLiteral("Zielband verlassen, ") + Text(m_current) : Text(m_current);
@@ -78,19 +93,12 @@ void CSignalReport::NoteStep(std::int64_t nNow)
     m_nLastStep = nNow;
 }
 
-CSignalReport::Position CSignalReport::Typical(int A, int B) const
+CSignalReport::Advice CSignalReport::Typical(int A, int B) const
 {
+    if (m_nInside * 100 >= kInsideShare * m_nRecent)
+        return {Kind::Inside, Degree::Slight};
     const auto [lo, hi] = TypicalEnds();
-    const Position median = Classify(lo, hi, A, B);
-    const int nInside = m_counts[static_cast<size_t>(Position::Inside)];
-    if (median != Position::Inside || nInside * 100 >= kInsideShare * m_nRecent)
-        return median;
-    Position outside = Position::Below;
-    for (Position other : {Position::Below, Position::Above, Position::High, Position::Low}) {
-        if (m_counts[static_cast<size_t>(other)] > m_counts[static_cast<size_t>(outside)])
-            outside = other;
-    }
-    return outside;
+    return Advise(lo, hi, A, B);
 }
 
 std::pair<int, int> CSignalReport::TypicalEnds() const

@@ -1,5 +1,7 @@
 #include "platform/win/Announcer.h"
 
+#include "platform/win/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -45,6 +47,8 @@ CAnnouncer::CAnnouncer(QWidget* pWindow)
     , m_pNotice(new QWidget(pWindow))
     , m_pLine(new QTimer(this))
 {
+    // Screen readers learn that the notice is a notification from the program's own accounts.
+    CAccessibleFactory::Install();
     m_pNotice->setProperty(kNoticeProperty, true);
     m_pNotice->setFocusPolicy(Qt::NoFocus);
     m_pNotice->setAttribute(Qt::WA_DontShowOnScreen);
