@@ -822,7 +822,8 @@ private slots:
         QTest::newRow("high: upper end red, lower short") << -80 << 5 << "Signal viel zu hoch, Phasenlage erhöhen";
         QTest::newRow("low: lower end red, upper short") << -5 << 80 << "Signal viel zu tief, Phasenlage verringern";
         QTest::newRow("wholly below the line") << 10 << 70 << "Signal viel zu tief, Phasenlage verringern";
-        QTest::newRow("somewhat high") << -50 << 40 << "Signal zu hoch, Phasenlage erhöhen";
+        QTest::newRow("somewhat high") << -54 << 40 << "Signal zu hoch, Phasenlage erhöhen";
+        QTest::newRow("a little high") << -50 << 40 << "Signal etwas zu hoch, Phasenlage erhöhen";
         QTest::newRow("a little low") << -37 << 45 << "Signal etwas zu tief, Phasenlage verringern";
         QTest::newRow("one end in, the other red: low") << -30 << 80 << "Signal viel zu tief, Phasenlage verringern";
     }
@@ -832,7 +833,7 @@ private slots:
         QFETCH(int, lo);
         QFETCH(int, hi);
         QFETCH(QString, text);
-        const CSignalReport::Advice advice = CSignalReport::Advise(lo, hi, 59, 19);
+        const CSignalReport::Advice advice = CSignalReport::Advise(lo, hi, 100, 59, 19);
         QCOMPARE(CSignalReport::Text(advice), text);
         // Never the opposite of what the chart shows: a bar above the line is not sent up, a long one not
         // made longer.
@@ -855,7 +856,7 @@ private slots:
         const auto feed = [&](int lo, int hi, int nSamples) {
             QStringList told;
             for (int i = 0; i < nSamples; ++i, nNow += 10) {
-                if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow)) {
+                if (const std::optional<QString> strText = report.Add(lo, hi, 100, 59, 19, nNow)) {
                     told << *strText;
                     nLastTold = nNow;
                 }
@@ -907,8 +908,8 @@ private slots:
             const int nPhase = i % 100;
             const bool bBurst = nPhase >= 20 && nPhase < 32;
             const bool bSpike = nPhase >= 80 && nPhase < 88;
-            const auto [lo, hi] = bBurst ? std::pair(-3, 4) : bSpike ? std::pair(-140, 150) : std::pair(-16, 16);
-            if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
+            const auto [lo, hi] = bBurst ? std::pair(-3, 4) : bSpike ? std::pair(-140, 150) : std::pair(-12, 12);
+            if (const std::optional<QString> strText = report.Add(lo, hi, 100, 59, 19, nNow))
                 told << *strText;
         }
         QCOMPARE(told, QStringList{QStringLiteral("Signal viel zu schwach, Verstärkungsfaktor erhöhen")});
@@ -923,10 +924,10 @@ private slots:
         QStringList told;
         for (int i = 0; i < 400; ++i, nNow += 10) {
             const auto [lo, hi] = i % 3 == 0 ? std::pair(-40, 65) : std::pair(-40, 50);
-            if (const std::optional<QString> strText = report.Add(lo, hi, 59, 19, nNow))
+            if (const std::optional<QString> strText = report.Add(lo, hi, 100, 59, 19, nNow))
                 told << *strText;
         }
-        QCOMPARE(told, QStringList{QStringLiteral("Signal zu tief, Phasenlage verringern")});
+        QCOMPARE(told, QStringList{QStringLiteral("Signal etwas zu tief, Phasenlage verringern")});
     }
 
     void signalIsToldFromTheChartsSamples()

@@ -9,31 +9,31 @@ bool InsideBand(int lo, int hi, int A, int B)
     return -A <= lo && lo <= -B && B <= hi && hi <= A;
 }
 
-// A miss against the width of the green band: far beyond half of it, plain beyond an eighth.
-CSignalReport::Degree DegreeOf(int nMiss, int A, int B)
+// A miss of nMiss pixels on a chart of half-height H, in percent of H.
+int Percent(int nMiss, int H)
 {
-    const int nBand = std::max(1, A - B);
-    if (2 * std::abs(nMiss) >= nBand)
+    return std::abs(nMiss) * 100 / std::max(1, H);
+}
+
+CSignalReport::Degree DegreeOf(int nMiss, int H)
+{
+    if (Percent(nMiss, H) >= CSignalReport::kFarMiss)
         return CSignalReport::Degree::Far;
-    return 8 * std::abs(nMiss) >= nBand ? CSignalReport::Degree::Plain : CSignalReport::Degree::Slight;
+    return Percent(nMiss, H) >= CSignalReport::kPlainMiss ? CSignalReport::Degree::Plain : CSignalReport::Degree::Slight;
 }
 } // namespace
 
-CSignalReport::Advice CSignalReport::Advise(int lo, int hi, int A, int B)
+CSignalReport::Advice CSignalReport::Advise(int lo, int hi, int H, int A, int B)
 {
-    // In doubled pixels, so that halves stay whole: the length's miss from the middle of the green
-    // bands, and the centre's from the line.
-    const int nLengthMiss = (hi - lo) - (A + B);
-    const int nCentre = lo + hi;
-    const auto lengthAdvice = [&] {
-        return Advice{nLengthMiss > 0 ? Kind::Strong : Kind::Weak, DegreeOf(nLengthMiss / 2, A, B)};
-    };
-    if (DegreeOf(nLengthMiss / 2, A, B) == Degree::Far)
-        return lengthAdvice();
-    // A centre off by less than a twelfth of the band leaves room for the ends in the green bands.
-    if (12 * std::abs(nCentre) >= 2 * std::max(1, A - B))
-        return {nCentre < 0 ? Kind::High : Kind::Low, DegreeOf(nCentre / 2, A, B)};
-    return lengthAdvice();
+    // Each end's miss from the middle of its green band, and the centre's from the line.
+    const int nLengthMiss = ((hi - lo) - (A + B)) / 2;
+    const int nCentre = (lo + hi) / 2;
+    const Advice length{nLengthMiss > 0 ? Kind::Strong : Kind::Weak, DegreeOf(nLengthMiss, H)};
+    if (length.degree == Degree::Far)
+        return length;
+    if (Percent(nCentre, H) >= kCentreMiss)
+        return {nCentre < 0 ? Kind::High : Kind::Low, DegreeOf(nCentre, H)};
+    return length;
 }
 
 QString CSignalReport::Text(Advice advice)
@@ -56,7 +56,7 @@ QString CSignalReport::Text(Advice advice)
     return {};
 }
 
-std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int64_t nNow)
+std::optional<QString> CSignalReport::Add(int lo, int hi, int H, int A, int B, std::int64_t nNow)
 {
     const auto nSlot = static_cast<size_t>(m_nNext);
     if (m_nRecent == kWindow)
@@ -67,7 +67,7 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int A, int B, std::int
     m_nInside += m_inside[nSlot];
     m_nNext = (m_nNext + 1) % kWindow;
     m_nRecent = std::min(m_nRecent + 1, kWindow);
-    const Advice advice = Typical(A, B);
+    const Advice advice = Typical(H, A, B);
     m_nCandidateRun = advice == m_candidate ? m_nCandidateRun + 1 : 1;
     m_candidate = advice;
     if (m_nCandidateRun < kSteady || m_nRecent < kWindow)
@@ -93,12 +93,12 @@ void CSignalReport::NoteStep(std::int64_t nNow)
     m_nLastStep = nNow;
 }
 
-CSignalReport::Advice CSignalReport::Typical(int A, int B) const
+CSignalReport::Advice CSignalReport::Typical(int H, int A, int B) const
 {
     if (m_nInside * 100 >= kInsideShare * m_nRecent)
         return {Kind::Inside, Degree::Slight};
     const auto [lo, hi] = TypicalEnds();
-    return Advise(lo, hi, A, B);
+    return Advise(lo, hi, H, A, B);
 }
 
 std::pair<int, int> CSignalReport::TypicalEnds() const

@@ -33,18 +33,25 @@ public:
     static constexpr int kInsideShare = 75;              // percent of the window inside for the signal to be
     static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
     static constexpr std::int64_t kMinInterval = 1000;   // ms between two reports, but for reaching the band
+    // Misses in percent of the chart's half-height, which is a slider's unit: far beyond half a large step
+    // of the sliders (40), so that one large step leaves a plain miss at most; plain beyond a few small
+    // steps; a centre off by less than a few leaves room for the ends in the green bands.
+    static constexpr int kFarMiss = 24;
+    static constexpr int kPlainMiss = 6;
+    static constexpr int kCentreMiss = 3;
 
     // What a bar whose ends are lo and hi pixels from the centre line (lo the upper one, down positive)
-    // asks for, against the outer border A and the inner border B, when too few samples lie in the band:
+    // asks for, on a chart of half-height H with the outer border A and the inner border B, when too few
+    // samples lie in the band:
     // a length far beyond the band's or far short of it is the gain's to mend first; then a centre off
     // the line the phase's; then what is left of the length the gain's again. The ideal bar has its ends
     // in the middle of the green bands, where the samples' noise around it stays in them.
-    static Advice Advise(int lo, int hi, int A, int B);
+    static Advice Advise(int lo, int hi, int H, int A, int B);
     static QString Text(Advice advice);
 
-    // The latest sample's bar, with the chart's borders, at the time nNow (ms); the text to tell, if it
-    // is time for one.
-    std::optional<QString> Add(int lo, int hi, int A, int B, std::int64_t nNow);
+    // The latest sample's bar, with the chart's half-height and borders, at the time nNow (ms); the text
+    // to tell, if it is time for one.
+    std::optional<QString> Add(int lo, int hi, int H, int A, int B, std::int64_t nNow);
     // The user moved a slider at the time nNow.
     void NoteStep(std::int64_t nNow);
     // What the signal typically asks for, once an advice has held; a far too weak signal before that.
@@ -55,7 +62,7 @@ private:
     std::pair<int, int> TypicalEnds() const;
     // The median of the first nCount ends, which it reorders.
     static int Median(std::array<int, kWindow>& ends, size_t nCount);
-    Advice Typical(int A, int B) const;
+    Advice Typical(int H, int A, int B) const;
 
     std::array<int, kWindow> m_lows{};
     std::array<int, kWindow> m_highs{};
