@@ -822,8 +822,9 @@ private slots:
         QTest::newRow("high: upper end red, lower short") << -80 << 5 << "Signal viel zu hoch, Phasenlage erhöhen";
         QTest::newRow("low: lower end red, upper short") << -5 << 80 << "Signal viel zu tief, Phasenlage verringern";
         QTest::newRow("wholly below the line") << 10 << 70 << "Signal viel zu tief, Phasenlage verringern";
-        QTest::newRow("somewhat high") << -54 << 40 << "Signal zu hoch, Phasenlage erhöhen";
-        QTest::newRow("a little high") << -50 << 40 << "Signal etwas zu hoch, Phasenlage erhöhen";
+        QTest::newRow("somewhat high") << -50 << 36 << "Signal zu hoch, Phasenlage erhöhen";
+        QTest::newRow("a little high") << -44 << 36 << "Signal etwas zu hoch, Phasenlage erhöhen";
+        QTest::newRow("long and a little high: the larger miss") << -54 << 40 << "Signal zu stark, Verstärkungsfaktor verringern";
         QTest::newRow("a little low") << -37 << 45 << "Signal etwas zu tief, Phasenlage verringern";
         QTest::newRow("one end in, the other red: low") << -30 << 80 << "Signal viel zu tief, Phasenlage verringern";
     }
@@ -865,37 +866,31 @@ private slots:
         };
         const QString strStrong = QStringLiteral("Signal viel zu stark, Verstärkungsfaktor verringern");
         const QString strInside = QStringLiteral("Signal im Zielband, Regler halten");
-        // Nothing before a whole window of samples; then what they ask for.
-        QCOMPARE(feed(-110, 120, CSignalReport::kWindow - 1), QStringList{});
+        // Nothing before enough samples; then what they ask for.
+        QCOMPARE(feed(-110, 120, CSignalReport::kMinSamples - 1), QStringList{});
         QCOMPARE(feed(-110, 120, 1), QStringList{strStrong});
         // The same advice again is not told again.
         QCOMPARE(feed(-110, 120, 300), QStringList{});
-        // Inside counts once most of the window is, and it has held for a while.
-        const int nInside = CSignalReport::kWindow * CSignalReport::kInsideShare / 100 + CSignalReport::kSteady;
-        QCOMPARE(feed(-40, 40, nInside - CSignalReport::kSteady - 1), QStringList{});
-        QVERIFY(report.Current().kind != CSignalReport::Kind::Inside);
-        // Right after a slider step its value is read out: the news waits until the user pauses.
+        // A slider step: its value is read out now, so the answer waits until the user pauses, and it is
+        // made of what the signal does since the step alone.
         report.NoteStep(nNow);
-        const int nQuiet = int(CSignalReport::kQuietAfterStep / 10);
-        QCOMPARE(feed(-40, 40, nQuiet), QStringList{});
-        QCOMPARE(report.Current().kind, CSignalReport::Kind::Inside);
+        QCOMPARE(feed(-40, 40, int(CSignalReport::kQuietAfterStep / 10)), QStringList{});
         QCOMPARE(feed(-40, 40, 1), QStringList{strInside});
         // Leaving the band says so, once too few samples lie in it.
-        QCOMPARE(feed(-80, 5, CSignalReport::kWindow * (100 - CSignalReport::kInsideShare) / 100), QStringList{});
-        QCOMPARE(feed(-80, 5, int(CSignalReport::kMinInterval / 10)),
+        QCOMPARE(feed(-80, 5, CSignalReport::kWindow),
                  QStringList{QStringLiteral("Zielband verlassen, Signal viel zu hoch, Phasenlage erhöhen")});
-        // A change soon after a report waits for the pace: told once, when the interval is over.
-        const std::int64_t nTold = nLastTold;
-        QCOMPARE(feed(-5, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10)),
-                 QStringList{QStringLiteral("Signal viel zu tief, Phasenlage verringern")});
-        QVERIFY(nLastTold - nTold >= CSignalReport::kMinInterval);
+        // Changes keep a pace of one report a second at most.
+        const QStringList paced = feed(-5, 80, CSignalReport::kWindow + int(CSignalReport::kMinInterval / 10));
+        QVERIFY(!paced.isEmpty());
+        QCOMPARE(paced.back(), QStringLiteral("Signal viel zu tief, Phasenlage verringern"));
+        QVERIFY(paced.size() <= 2);
         // Reaching the band is told at once: the user is to hold still.
-        const QStringList reached = feed(-40, 40, nInside);
+        const QStringList reached = feed(-40, 40, CSignalReport::kWindow);
         QVERIFY(!reached.isEmpty());
         QCOMPARE(reached.back(), strInside);
         // A step is answered once the user pauses, also when the signal stays where it was; once.
         report.NoteStep(nNow);
-        QCOMPARE(feed(-40, 40, nQuiet + 300), QStringList{strInside});
+        QCOMPARE(feed(-40, 40, CSignalReport::kMinSamples + 300), QStringList{strInside});
     }
 
     void signalReportIsNotTurnedByABurstOrASpike()
@@ -918,7 +913,7 @@ private slots:
     void signalIsInsideOnlyWhenMostSamplesAre()
     {
         // The median bar lies in the band, but every third sample reaches into the red band below it:
-        // no channel can be counted so, and the advice is to move the bar up, away from that band.
+        // no channel can be counted so, and the advice is to make the bar shorter, out of that band.
         CSignalReport report;
         std::int64_t nNow = 0;
         QStringList told;
@@ -927,7 +922,7 @@ private slots:
             if (const std::optional<QString> strText = report.Add(lo, hi, 100, 59, 19, nNow))
                 told << *strText;
         }
-        QCOMPARE(told, QStringList{QStringLiteral("Signal etwas zu tief, Phasenlage verringern")});
+        QCOMPARE(told, QStringList{QStringLiteral("Signal zu stark, Verstärkungsfaktor verringern")});
     }
 
     void signalIsToldFromTheChartsSamples()

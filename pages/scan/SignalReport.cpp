@@ -29,11 +29,11 @@ CSignalReport::Advice CSignalReport::Advise(int lo, int hi, int H, int A, int B)
     const int nLengthMiss = ((hi - lo) - (A + B)) / 2;
     const int nCentre = (lo + hi) / 2;
     const Advice length{nLengthMiss > 0 ? Kind::Strong : Kind::Weak, DegreeOf(nLengthMiss, H)};
-    if (length.degree == Degree::Far)
+    const Advice centre{nCentre < 0 ? Kind::High : Kind::Low, DegreeOf(nCentre, H)};
+    // Where the bar is far too long or too short, its centre says little; else the larger miss goes first.
+    if (length.degree == Degree::Far || Percent(nCentre, H) < kCentreMiss)
         return length;
-    if (Percent(nCentre, H) >= kCentreMiss)
-        return {nCentre < 0 ? Kind::High : Kind::Low, DegreeOf(nCentre, H)};
-    return length;
+    return std::abs(nCentre) >= std::abs(nLengthMiss) ? centre : length;
 }
 
 QString CSignalReport::Text(Advice advice)
@@ -70,7 +70,7 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int H, int A, int B, s
     const Advice advice = Typical(H, A, B);
     m_nCandidateRun = advice == m_candidate ? m_nCandidateRun + 1 : 1;
     m_candidate = advice;
-    if (m_nCandidateRun < kSteady || m_nRecent < kWindow)
+    if (m_nCandidateRun < kSteady || m_nRecent < kMinSamples)
         return std::nullopt;
     m_current = m_candidate;
     // A step of the user's is answered once they pause, also when the advice stays what it was.
@@ -91,32 +91,38 @@ std::optional<QString> CSignalReport::Add(int lo, int hi, int H, int A, int B, s
 void CSignalReport::NoteStep(std::int64_t nNow)
 {
     m_nLastStep = nNow;
+    // Samples from before the step would make the answer a mix of the old position and the new one.
+    m_nRecent = 0;
+    m_nNext = 0;
+    m_nInside = 0;
+    m_nCandidateRun = 0;
 }
 
 CSignalReport::Advice CSignalReport::Typical(int H, int A, int B) const
 {
     if (m_nInside * 100 >= kInsideShare * m_nRecent)
         return {Kind::Inside, Degree::Slight};
-    const auto [lo, hi] = TypicalEnds();
+    const auto [lo, hi] = TypicalEnds(H);
     return Advise(lo, hi, H, A, B);
 }
 
-std::pair<int, int> CSignalReport::TypicalEnds() const
+std::pair<int, int> CSignalReport::TypicalEnds(int H) const
 {
-    // A burst divides the whole bar, so its samples are the narrow ones: left out against the width that
-    // most samples reach.
+    // A burst divides the whole bar, a spike adds to both its ends: their samples are the narrow and the
+    // wide ones, left out against the width that most samples reach. Beyond that width by half the
+    // half-height is far more than the noise widens a bar.
     const auto n = static_cast<size_t>(m_nRecent);
     std::array<int, kWindow> widths{};
     for (size_t i = 0; i < n; ++i)
         widths[i] = m_highs[i] - m_lows[i];
     std::array<int, kWindow> sorted = widths;
-    const auto reference = sorted.begin() + n * 4 / 5;
+    const auto reference = sorted.begin() + n * 2 / 5;
     std::nth_element(sorted.begin(), reference, sorted.begin() + n);
     std::array<int, kWindow> lows{};
     std::array<int, kWindow> highs{};
     size_t nKept = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (2 * widths[i] >= *reference) {
+        if (2 * widths[i] >= *reference && widths[i] <= *reference + H / 2) {
             lows[nKept] = m_lows[i];
             highs[nKept] = m_highs[i];
             ++nKept;

@@ -29,6 +29,7 @@ public:
     };
 
     static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
+    static constexpr int kMinSamples = 70;               // since the last step, before anything is told
     static constexpr int kSteady = 20;                   // samples a new advice must hold before it counts
     static constexpr int kInsideShare = 75;              // percent of the window inside for the signal to be
     static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
@@ -43,23 +44,23 @@ public:
     // What a bar whose ends are lo and hi pixels from the centre line (lo the upper one, down positive)
     // asks for, on a chart of half-height H with the outer border A and the inner border B, when too few
     // samples lie in the band:
-    // a length far beyond the band's or far short of it is the gain's to mend first; then a centre off
-    // the line the phase's; then what is left of the length the gain's again. The ideal bar has its ends
-    // in the middle of the green bands, where the samples' noise around it stays in them.
+    // a length far beyond the band's or far short of it is the gain's to mend first; else the larger of
+    // the length's miss (the gain's) and the centre's (the phase's). The ideal bar has its ends in the
+    // middle of the green bands, where the samples' noise around it stays in them.
     static Advice Advise(int lo, int hi, int H, int A, int B);
     static QString Text(Advice advice);
 
     // The latest sample's bar, with the chart's half-height and borders, at the time nNow (ms); the text
     // to tell, if it is time for one.
     std::optional<QString> Add(int lo, int hi, int H, int A, int B, std::int64_t nNow);
-    // The user moved a slider at the time nNow.
+    // The user moved a slider at the time nNow: what the signal does from now on is the answer.
     void NoteStep(std::int64_t nNow);
     // What the signal typically asks for, once an advice has held; a far too weak signal before that.
     Advice Current() const { return m_current; }
 
 private:
-    // The ends of the bar most samples show, bursts left out.
-    std::pair<int, int> TypicalEnds() const;
+    // The ends of the bar most samples show, bursts and spikes left out.
+    std::pair<int, int> TypicalEnds(int H) const;
     // The median of the first nCount ends, which it reorders.
     static int Median(std::array<int, kWindow>& ends, size_t nCount);
     Advice Typical(int H, int A, int B) const;

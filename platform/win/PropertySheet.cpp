@@ -1,6 +1,7 @@
 #include "platform/win/PropertySheet.h"
 
 #include "platform/win/AccessibleFactory.h"
+#include "platform/win/ContrastStyle.h"
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/ResourceRegistry.h"
@@ -80,6 +81,7 @@ void CPropertySheet::CreateTabsAndPageArea(QWidget* pWindow)
     pLayout->setSpacing(0);
 
     m_pTabBar = new CSheetTabBar(pWindow);
+    CContrastStyle::Apply(m_pTabBar);
     m_pTabBar->setExpanding(false);
     m_pTabBar->setDrawBase(false);
     m_pStack = new QStackedWidget(pWindow);
