@@ -91,7 +91,12 @@ def step(orca, transcript, title, keys, wait):
 def start_program(demo, program):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
     proc = subprocess.Popen([demo, program], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    app = client.wait_for("application on the accessibility bus", lambda: find_app(), 30)
+    try:
+        app = client.wait_for("application on the accessibility bus", lambda: find_app(), 30)
+    except SystemExit:
+        proc.terminate()
+        print(proc.communicate()[0].decode(errors="replace"))
+        raise
     client.wait_for("the sheet", lambda: client.find_shown_tab(app, "Einstellungen"), 20)
     window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Zeltafinder"], capture_output=True,
                             text=True, check=True).stdout.split()[0]
@@ -166,7 +171,13 @@ def journey(orca, demo, program, out):
     for _, text in orca.heard():
         print(f"    {text}")
     try:
-        pass_test(orca, transcript)
+        client.screenshot(out, "1-einstellungen.png")
+        step(orca, transcript, "Tab to the cable length", ["Tab"], 1.5)
+        step(orca, transcript, "one step up", ["Up"], 1.0)
+        step(orca, transcript, "Tab to Testen", ["Tab"], 1.5)
+        step(orca, transcript, "press Testen", ["space"], 2.0)
+        client.screenshot(out, "2-bestanden.png")
+        step(orca, transcript, "close the box", ["Return"], 1.5)
         said = step(orca, transcript, "Scannen, first visit", ["ctrl+Tab"], 3.0)
         chart = client.find_node(app, Atspi.Role.LABEL, "Empfangssignal")
         print(f"    (chart description: {chart.get_description()})")
@@ -177,12 +188,14 @@ def journey(orca, demo, program, out):
             print("    " + line)
         if not seconds:
             raise SystemExit("FAIL: no channel found by ear")
+        client.screenshot(out, "3-scannen.png")
         time.sleep(1.0)
         step(orca, transcript, "back to Einstellungen", ["ctrl+shift+Tab"], 3.5)
         step(orca, transcript, "Scannen, later visit", ["ctrl+Tab"], 3.0)
         step(orca, transcript, "Abspielen, first visit", ["ctrl+Tab"], 4.5)
         step(orca, transcript, "Tab", ["Tab"], 1.5)
         step(orca, transcript, "press (Kanal +)", ["space"], 3.5)
+        client.screenshot(out, "4-abspielen.png")
         step(orca, transcript, "Shift+Tab to play/pause", ["shift+Tab"], 1.5)
         step(orca, transcript, "press play/pause", ["space"], 3.0)
         step(orca, transcript, "press play/pause again", ["space"], 3.0)
@@ -193,6 +206,7 @@ def journey(orca, demo, program, out):
         step(orca, transcript, "type EnBW", ["E", "n", "B", "W"], 1.5)
         step(orca, transcript, "Tab to Qualität:", ["Tab"], 1.5)
         step(orca, transcript, "type 2", ["2"], 1.0)
+        client.screenshot(out, "5-feedback.png")
         step(orca, transcript, "Shift+Tab back to Versorger:", ["shift+Tab"], 1.5)
         step(orca, transcript, "Tab to Qualität:", ["Tab"], 1.5)
         step(orca, transcript, "Einstellungen by Ctrl+PageDown", ["ctrl+Next"], 3.0)
