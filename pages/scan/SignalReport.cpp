@@ -109,26 +109,39 @@ CSignalReport::Advice CSignalReport::Typical(int H, int A, int B) const
 std::pair<int, int> CSignalReport::TypicalEnds(int H) const
 {
     // A burst divides the whole bar, a spike adds to both its ends: their samples are the narrow and the
-    // wide ones, left out against the width that most samples reach. Beyond that width by half the
-    // half-height is far more than the noise widens a bar.
+    // wide ones. First the narrow ones are left out against the width that most samples reach, then
+    // among the rest those wider than their typical width by half the half-height, far more than the
+    // noise widens a bar.
     const auto n = static_cast<size_t>(m_nRecent);
     std::array<int, kWindow> widths{};
     for (size_t i = 0; i < n; ++i)
         widths[i] = m_highs[i] - m_lows[i];
-    std::array<int, kWindow> sorted = widths;
-    const auto reference = sorted.begin() + n * 2 / 5;
-    std::nth_element(sorted.begin(), reference, sorted.begin() + n);
-    std::array<int, kWindow> lows{};
-    std::array<int, kWindow> highs{};
+    const int nWide = Quantile(widths, n, 4, 5);
+    std::array<int, kWindow> kept{};
     size_t nKept = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (2 * widths[i] >= *reference && widths[i] <= *reference + H / 2) {
+        if (2 * widths[i] >= nWide)
+            kept[nKept++] = widths[i];
+    }
+    const int nTypical = Quantile(kept, nKept, 2, 5);
+    std::array<int, kWindow> lows{};
+    std::array<int, kWindow> highs{};
+    nKept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (2 * widths[i] >= nWide && widths[i] <= nTypical + H / 2) {
             lows[nKept] = m_lows[i];
             highs[nKept] = m_highs[i];
             ++nKept;
         }
     }
     return {Median(lows, nKept), Median(highs, nKept)};
+}
+
+int CSignalReport::Quantile(std::array<int, kWindow> values, size_t nCount, size_t nNumerator, size_t nDenominator)
+{
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(nCount * nNumerator / nDenominator);
+    std::nth_element(values.begin(), at, values.begin() + static_cast<std::ptrdiff_t>(nCount));
+    return *at;
 }
 
 int CSignalReport::Median(std::array<int, kWindow>& ends, size_t nCount)

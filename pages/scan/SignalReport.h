@@ -61,6 +61,8 @@ public:
 private:
     // The ends of the bar most samples show, bursts and spikes left out.
     std::pair<int, int> TypicalEnds(int H) const;
+    // The value below which nNumerator/nDenominator of the first nCount values lie.
+    static int Quantile(std::array<int, kWindow> values, size_t nCount, size_t nNumerator, size_t nDenominator);
     // The median of the first nCount ends, which it reorders.
     static int Median(std::array<int, kWindow>& ends, size_t nCount);
     Advice Typical(int H, int A, int B) const;
