@@ -199,9 +199,10 @@ private slots:
         platform::CQtMessageBoxService().Show(nullptr, strCaption, text, platform::MB_ICONINFORMATION);
         QFont font = QApplication::font();
         font.setBold(true);
-        // The caption in a bold title font, beside a title bar's close box and two more.
         const QFontMetrics metrics(font);
-        QVERIFY2(nWidth >= metrics.horizontalAdvance(strCaption) + 3 * metrics.height(), qPrintable(QString::number(nWidth)));
+        // The caption in a bold title font, beside a title bar's close box and two more buttons, each about
+        // two lines of that font wide.
+        QVERIFY2(nWidth >= metrics.horizontalAdvance(strCaption) + 3 * 2 * metrics.height(), qPrintable(QString::number(nWidth)));
     }
 };
 
