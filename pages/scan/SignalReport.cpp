@@ -102,11 +102,15 @@ CSignalReport::Advice CSignalReport::Typical(int H, int A, int B) const
 {
     if (m_nInside * 100 >= kInsideShare * m_nRecent)
         return {Kind::Inside, Degree::Slight};
-    const auto [lo, hi] = TypicalEnds(H);
+    int nKept = 0;
+    const auto [lo, hi] = TypicalEnds(H, &nKept);
+    // While a burst or a spike takes most of the samples, the bar says nothing of the sliders: it passes.
+    if (nKept < kMinTypical)
+        return m_candidate;
     return Advise(lo, hi, H, A, B);
 }
 
-std::pair<int, int> CSignalReport::TypicalEnds(int H) const
+std::pair<int, int> CSignalReport::TypicalEnds(int H, int* pnKept) const
 {
     // A burst divides the whole bar, a spike adds to both its ends: their samples are the narrow and the
     // wide ones. First the narrow ones are left out against the width that most samples reach, then
@@ -134,6 +138,8 @@ std::pair<int, int> CSignalReport::TypicalEnds(int H) const
             ++nKept;
         }
     }
+    if (pnKept)
+        *pnKept = static_cast<int>(nKept);
     return {Median(lows, nKept), Median(highs, nKept)};
 }
 

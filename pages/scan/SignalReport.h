@@ -30,6 +30,7 @@ public:
 
     static constexpr int kWindow = 100;                  // samples that make up where the signal lies (1 s)
     static constexpr int kMinSamples = 70;               // since the last step, before anything is told
+    static constexpr int kMinTypical = 50;               // samples neither burst nor spike that an advice needs
     static constexpr int kSteady = 20;                   // samples a new advice must hold before it counts
     static constexpr int kInsideShare = 75;              // percent of the window inside for the signal to be
     static constexpr std::int64_t kQuietAfterStep = 700; // ms after a slider step before the signal is told
@@ -60,7 +61,7 @@ public:
 
 private:
     // The ends of the bar most samples show, bursts and spikes left out.
-    std::pair<int, int> TypicalEnds(int H) const;
+    std::pair<int, int> TypicalEnds(int H, int* pnKept) const;
     // The value below which nNumerator/nDenominator of the first nCount values lie.
     static int Quantile(std::array<int, kWindow> values, size_t nCount, size_t nNumerator, size_t nDenominator);
     // The median of the first nCount ends, which it reorders.
