@@ -199,8 +199,11 @@ def journey(orca, demo, program, out):
         step(orca, transcript, "Shift+Tab to play/pause", ["shift+Tab"], 1.5)
         step(orca, transcript, "press play/pause", ["space"], 3.0)
         step(orca, transcript, "press play/pause again", ["space"], 3.0)
+        # From a control of a page, not from the tab row, where the focus stays on a page change.
+        step(orca, transcript, "back to Scannen", ["ctrl+shift+Tab"], 3.0)
+        step(orca, transcript, "Abspielen, later visit", ["ctrl+Tab"], 3.5)
         step(orca, transcript, "Feedback, first visit", ["ctrl+Tab"], 3.5)
-        for _ in range(5):
+        for _ in range(4):
             key("Tab")
         step(orca, transcript, "Tab to Versorger:", ["Tab"], 1.5)
         step(orca, transcript, "type EnBW", ["E", "n", "B", "W"], 1.5)
