@@ -85,6 +85,9 @@ private slots:
         const bool bFits = pWindow->maximumSize() == pWindow->maximumSize().boundedTo(rcArea.size());
         QCOMPARE(PageArea(fixture)->verticalScrollBar()->isVisible() || PageArea(fixture)->horizontalScrollBar()->isVisible(),
                  !bFits);
+        // Where the pages scroll up and down, the scroll bar takes room beside them, not their width.
+        if (!bFits && pWindow->maximumWidth() <= rcArea.width())
+            QVERIFY(!PageArea(fixture)->horizontalScrollBar()->isVisible());
         // Centred where it fits.
         if (bFits)
             QVERIFY((pWindow->frameGeometry().center() - rcArea.center()).manhattanLength() <= 2);

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -102,7 +103,6 @@ void CPropertySheet::CreateTabsAndPageArea(QWidget* pWindow)
     m_fullSize = QSize(std::max(m_pTabBar->sizeHint().width(), m_pStack->width()),
                        m_pTabBar->sizeHint().height() + m_pStack->height())
         + QSize(2 * nMargin, 2 * nMargin);
-    pWindow->setMaximumSize(m_fullSize);
 }
 
 void CPropertySheet::ShowStartPage()
@@ -213,7 +213,13 @@ void CPropertySheet::FitOnScreen(QWidget* pWindow)
     const QRect rcArea = pScreen->availableGeometry();
     // The frame is known once the window manager has framed the window; until then it adds nothing.
     m_frame = pWindow->frameGeometry().size() - pWindow->size();
-    pWindow->resize(m_fullSize.boundedTo(rcArea.size() - m_frame));
+    const QSize room = rcArea.size() - m_frame;
+    // Pages that scroll up and down take the scroll bar's width beside them, not from their own.
+    QSize size = m_fullSize;
+    if (size.height() > room.height())
+        size.rwidth() += pWindow->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pScroll);
+    pWindow->setMaximumSize(size);
+    pWindow->resize(size.boundedTo(room));
     QRect rcFrame(QPoint(), pWindow->size() + m_frame);
     rcFrame.moveCenter(rcArea.center());
     // The title bar and the tab row stay on the screen, also where the window is wider or taller.
