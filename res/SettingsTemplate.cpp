@@ -13,11 +13,12 @@ DialogTemplate SettingsTemplate()
         // The height includes the opened list.
         {ControlKind::ComboBox, IDC_ADAPTER, {}, 66, 19, 240, 63, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
         {ControlKind::Static, IDC_STATIC, "Kabellänge:", 14, 48, 38, 8, WS_GROUP},
+        // The unit stands behind the field, where a screen reader does not look: its name says it.
         {ControlKind::Edit, IDC_CABLE_LENGTH, {}, 67, 46, 40, 14,
-         ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-        // No wrap at the bounds; the page sets the buddy itself. The arrows share their field's label.
+         ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, QStringLiteral("Kabellänge in Zentimetern:")},
+        // No wrap at the bounds; the page sets the buddy itself. The arrows share their field's name.
         {ControlKind::UpDown, IDC_CABLE_SPIN, {}, 106, 46, 11, 14, UDS_SETBUDDYINT | UDS_ARROWKEYS,
-         QStringLiteral("Kabellänge:")},
+         QStringLiteral("Kabellänge in Zentimetern:")},
         {ControlKind::Static, IDC_STATIC, "cm", 122, 48, 10, 8, WS_GROUP},
         {ControlKind::PushButton, IDC_TEST, "Testen", 134, 74, 50, 14, WS_TABSTOP},
         {ControlKind::GroupBox, IDC_STATIC, "Hilfe", 7, 183, 306, 64},

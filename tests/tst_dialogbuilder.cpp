@@ -374,9 +374,11 @@ private slots:
         QTest::addColumn<int>("nID");
         QTest::addColumn<QString>("name");
         QTest::newRow("list after its label") << res::IDD_SETTINGS << res::IDC_ADAPTER << "Netzwerkkarte:";
-        QTest::newRow("edit after its label") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH << "Kabellänge:";
-        QTest::newRow("arrows share their field's label") << res::IDD_SETTINGS << res::IDC_CABLE_SPIN
-                                                          << "Kabellänge:";
+        QTest::newRow("edit after its label") << res::IDD_FEEDBACK << res::IDC_UTILITY << "Versorger:";
+        QTest::newRow("field named with its unit") << res::IDD_SETTINGS << res::IDC_CABLE_LENGTH
+                                                   << "Kabellänge in Zentimetern:";
+        QTest::newRow("arrows share their field's name") << res::IDD_SETTINGS << res::IDC_CABLE_SPIN
+                                                         << "Kabellänge in Zentimetern:";
         QTest::newRow("button by its text") << res::IDD_SETTINGS << res::IDC_TEST << "Testen";
         QTest::newRow("slider by the caption below it") << res::IDD_SCAN << res::IDC_GAIN << "Verstärkungsfaktor";
         QTest::newRow("second slider") << res::IDD_SCAN << res::IDC_PHASE << "Phasenlage";
@@ -427,7 +429,7 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("settings") << res::IDD_SETTINGS
                                   << QStringList{"Netzwerkkabel", "Netzwerkkarte:", "Netzwerkkarte:", "Kabellänge:",
-                                                 "Kabellänge:", "Kabellänge:", "cm", "Testen", "Hilfe",
+                                                 "Kabellänge in Zentimetern:", "Kabellänge in Zentimetern:", "cm", "Testen", "Hilfe",
                                                  dlgText(res::IDD_SETTINGS, 9), dlgText(res::IDD_SETTINGS, 10)};
         QTest::newRow("scan") << res::IDD_SCAN
                               << QStringList{"Empfangssignal", "0 Kanäle gefunden", "Verstärkungsfaktor",
@@ -454,7 +456,7 @@ private slots:
             actual << pControl->accessibleName();
         QCOMPARE(actual, names);
         // A field named by its label is that label's buddy, so that the label's mnemonic and relation reach it.
-        for (int nID : {res::IDC_ADAPTER, res::IDC_CABLE_LENGTH, res::IDC_DATE, res::IDC_QUALITY}) {
+        for (int nID : {res::IDC_ADAPTER, res::IDC_UTILITY, res::IDC_DATE, res::IDC_QUALITY}) {
             const QList<QWidget*> controls = page.Controls();
             const qsizetype nAt = controls.indexOf(page.Item(nID));
             if (nAt > 0)

@@ -5,6 +5,7 @@
 #include "pages/scan/ScanPage.h"
 #include "platform/base/RandomGenerator.h"
 #include "platform/player/PlayerDispIds.h"
+#include "platform/win/Announcer.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/OleControl.h"
 #include "platform/win/WindowClass.h"
@@ -15,11 +16,14 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr platform::UINT_PTR kNoiseTimer = 1;
 constexpr platform::UINT kNoisePeriod = 50; // ms
+constexpr long kPaused = 2;
 constexpr long kPlaying = 3;
+constexpr long kMediaEnded = 8;
 constexpr int kMaxNoise = 5000;
 // The video window's class name with its terminating zero: only that exact name matches.
 constexpr char kVideoWindowClass[] = "WMPVideoWindow";
@@ -81,6 +85,7 @@ bool CPlayPage::OnSetActive()
                            "nicht richtig eingegeben."),
             kScanPage);
     EnableChannelButtons(m_pFiles->GetCount());
+    ShowChannel();
     m_dispPlayer.SetURL(m_pFiles->GetAt(m_nChannel));
     if (m_bPlaying)
         m_dispPlayer.GetControls().play();
@@ -102,6 +107,7 @@ bool CPlayPage::OnKillActive()
 
 void CPlayPage::OnPlayPause()
 {
+    m_bTellPlayState = true;
     if (m_bPlaying)
         m_dispPlayer.GetControls().pause();
     else
@@ -126,6 +132,7 @@ void CPlayPage::SwitchChannel(int nChannel)
         return;
     m_wndPlayer.Detach();
     m_dispPlayer.SetURL(m_pFiles->GetAt(nChannel));
+    ShowChannel();
     m_nNoise = platform::rand() % 5000;
     EnableChannelButtons(CMainDialog::Of(this)->GetScanPage()->m_nChannels);
     if (m_bPlaying)
@@ -147,6 +154,10 @@ void CPlayPage::OnPlayStateChange(long nNewState)
     }
     SetPlayPauseText(m_bPlaying);
     m_bRepainted = true;
+    if ((nNewState == kPlaying || nNewState == kPaused) && std::exchange(m_bTellPlayState, false))
+        Tell(nNewState == kPlaying ? QStringLiteral("Wiedergabe läuft") : QStringLiteral("Wiedergabe angehalten"));
+    else if (nNewState == kMediaEnded)
+        Tell(QStringLiteral("Kanal %1 zu Ende").arg(m_nChannel + 1));
 }
 
 bool CPlayPage::FindVideoWindowProc(platform::HWND hWnd, void* lParam)
@@ -281,6 +292,19 @@ void CPlayPage::EnableChannelButtons(int nChannels)
 {
     GetDlgItem(res::IDC_CHANNEL_UP)->EnableWindow(m_nChannel < nChannels - 1);
     GetDlgItem(res::IDC_CHANNEL_DOWN)->EnableWindow(m_nChannel > 0);
+}
+
+void CPlayPage::ShowChannel()
+{
+    const QString strChannel = QStringLiteral("Kanal %1 von %2").arg(m_nChannel + 1).arg(m_pFiles->GetCount());
+    GetDlgItem(res::IDC_PLAYER)->SetAccessibleName(QStringLiteral("Videobild, ") + strChannel);
+    Tell(strChannel);
+}
+
+void CPlayPage::Tell(const QString& strText)
+{
+    QWidget* pPlayer = GetDlgItem(res::IDC_PLAYER)->GetSafeHwnd();
+    platform::CAnnouncer::For(pPlayer)->Announce(pPlayer, strText);
 }
 
 void CPlayPage::SetPlayPauseText(bool bPlaying)

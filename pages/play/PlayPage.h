@@ -30,6 +30,7 @@ public:
     int m_nChannel;                     // the current channel: its index in the file list
     const CFileList* m_pFiles;          // the scan page's found files, not owned
     CPlayerCtrl m_wndPlayer;            // bound to the player; holds the player's video window once found
+    bool m_bTellPlayState = false;      // the next playing or paused state answers the play/pause button
 
     void OnPlayPause();
     void OnChannelUp();
@@ -51,6 +52,9 @@ private:
     void OnVideoDrawnAnew();
     void EnableChannelButtons(int nChannels);
     void SetPlayPauseText(bool bPlaying);
+    // Names the video by its channel, and tells a screen reader which channel plays.
+    void ShowChannel();
+    void Tell(const QString& strText);
     void DrawNoiseFrame(platform::CDC* pDC, int nWidth, int nHeight);
     void ForgetVideoOverlay();
     void DrawNoiseDots(platform::CDC& dcMem, int nWidth, int nHeight, platform::COLORREF crColor) const;

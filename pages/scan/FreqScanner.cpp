@@ -70,9 +70,9 @@ void CFreqScanner::ReportPosition(int lo, int hi)
     // The sample timer runs every 10 ms: the report is only worked out for somebody to hear it.
     if (!platform::CAnnouncer::AnyoneListens())
         return;
-    if (const std::optional<QString> strText = m_report.Add(lo, hi, m_nOuterLimit, m_nInnerLimit, Now())) {
+    if (const std::optional<QString> strText = m_report.Add(lo, hi, m_nHalfHeight, m_nOuterLimit, m_nInnerLimit, Now())) {
         if (platform::CAnnouncer* pAnnouncer = platform::CAnnouncer::For(GetSafeHwnd()))
-            pAnnouncer->Announce(this, *strText);
+            pAnnouncer->AnnounceLatest(GetSafeHwnd(), *strText);
     }
 }
 

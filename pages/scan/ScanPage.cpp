@@ -83,7 +83,11 @@ bool CScanPage::OnInitDialog()
     m_wndScanner.SetAccessibleDescription(QStringLiteral(
         "Verlauf des Empfangssignals, der neueste Messwert rechts. Jeder Messwert ist ein senkrechter Balken um "
         "die Mittellinie. Füllt er den dunkelgrünen Bereich aus, ohne in den roten Bereich zu reichen, liegt er im "
-        "Zielband; bleibt das Signal eine Weile dort, ist ein Kanal gefunden."));
+        "Zielband; bleibt das Signal eine Weile dort, ist ein Kanal gefunden. Die Hinweise zum Signal nennen den "
+        "Regler und die Richtung: Verstärkungsfaktor erhöhen macht die Balken länger, verringern kürzer; Phasenlage "
+        "erhöhen schiebt sie nach unten, verringern nach oben. „Viel zu“ heißt ein großer Schritt (Bild auf erhöht, "
+        "Bild ab verringert), „zu“ etwa fünf und „etwas zu“ ein Schritt mit den Pfeiltasten (rechts erhöht, links "
+        "verringert). „Regler halten“ heißt: das Signal liegt im Zielband."));
     m_sliderGain.SetRange(0, kSliderMax, true);
     m_sliderGain.SetTicFreq(5);
     m_sliderGain.SetPos(kSliderStart);

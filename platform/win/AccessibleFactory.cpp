@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -150,9 +152,10 @@ private:
     mutable std::map<int, QAccessible::Id> m_tabs;
 };
 
-// A one-line field as a screen reader reads it: its text, the caret and the selection. A read-only field
-// can be read, selected and copied, but not changed.
-class CLineEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A one-line field as a screen reader reads it: its text, the caret and the selection, the whole line one
+// run of attributes, as a screen reader splits the line along the runs. A read-only field can be read,
+// selected and copied, but not changed.
+class CLineEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
 public:
     CLineEditAccessible(QLineEdit* pEdit, QAccessible::Role role)
         : QAccessibleWidget(pEdit, role)
@@ -163,11 +166,20 @@ public:
     {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Edit()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text type) const override
     {
         return type == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(type);
+    }
+    void setText(QAccessible::Text type, const QString& strText) override
+    {
+        if (type == QAccessible::Value && !Edit()->isReadOnly())
+            Edit()->setText(strText);
+        else
+            QAccessibleWidget::setText(type, strText);
     }
     QAccessible::State state() const override
     {
@@ -216,6 +228,15 @@ public:
         return {};
     }
 
+    // Changes as the user's own typing would make them, so that they come back as text events.
+    void deleteText(int nStart, int nEnd) override { replaceText(nStart, nEnd, QString()); }
+    void insertText(int nOffset, const QString& strText) override { replaceText(nOffset, nOffset, strText); }
+    void replaceText(int nStart, int nEnd, const QString& strText) override
+    {
+        if (!Edit()->isReadOnly())
+            Edit()->setText(Edit()->text().replace(nStart, nEnd - nStart, strText));
+    }
+
 protected:
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 };
@@ -236,7 +257,13 @@ public:
             return static_cast<QAccessibleValueInterface*>(this);
         return CLineEditAccessible::interface_cast(type);
     }
-    QVariant currentValue() const override { return m_pUpDown ? QVariant(m_pUpDown->GetPos()) : QVariant(); }
+    // What the field holds, which is what the page reads back; nothing while it holds no number.
+    QVariant currentValue() const override
+    {
+        bool bNumber = false;
+        const int nValue = Edit()->text().toInt(&bNumber);
+        return bNumber ? QVariant(nValue) : QVariant();
+    }
     void setCurrentValue(const QVariant& value) override
     {
         if (m_pUpDown)
@@ -279,10 +306,16 @@ public:
     {
         return isValid() && type == QAccessible::Name ? m_pCombo->itemText(m_nIndex) : QString();
     }
-    // The closed list shows only its current entry, in the field.
+    // The closed list shows only its current entry, in the field; the open one each entry in its popup.
     QRect rect() const override
     {
-        if (!isValid() || m_pCombo->currentIndex() != m_nIndex)
+        if (!isValid())
+            return {};
+        if (IsOpen()) {
+            const QRect rcItem = m_pCombo->view()->visualRect(m_pCombo->model()->index(m_nIndex, 0));
+            return QRect(m_pCombo->view()->viewport()->mapToGlobal(rcItem.topLeft()), rcItem.size());
+        }
+        if (m_pCombo->currentIndex() != m_nIndex)
             return {};
         return QRect(m_pCombo->mapToGlobal(QPoint(0, 0)), m_pCombo->size());
     }
@@ -294,15 +327,20 @@ public:
             return state;
         }
         const bool bCurrent = m_pCombo->currentIndex() == m_nIndex;
+        const bool bOpen = IsOpen();
+        // While the list is open, the focus is on the entry the user has moved to in it.
+        const bool bFocusHere = bOpen ? m_pCombo->view()->currentIndex().row() == m_nIndex : bCurrent && m_pCombo->hasFocus();
         state.selectable = true;
-        state.selected = bCurrent;
+        state.selected = bOpen ? bFocusHere : bCurrent;
         state.focusable = true;
-        state.focused = bCurrent && m_pCombo->hasFocus();
-        state.invisible = !bCurrent;
+        state.focused = bFocusHere;
+        state.invisible = !bOpen && !bCurrent;
         return state;
     }
 
 private:
+    bool IsOpen() const { return m_pCombo->view() && m_pCombo->view()->isVisible(); }
+
     QPointer<QComboBox> m_pCombo;
     int m_nIndex;
 };
@@ -397,12 +435,12 @@ QAccessibleInterface* CreateInterface(const QString& strClass, QObject* pObject)
         if (auto* pBar = dynamic_cast<CSheetTabBar*>(pObject))
             return new CTabBarAccessible(pBar);
     } else if (strClass == QLatin1String("QLineEdit")) {
-        // The templates fix which fields are read-only, and an up-down control names its buddy, before
-        // anyone asks (the buddy's account is made anew when it changes).
+        // An up-down control names its buddy before anyone asks (the buddy's account is made anew when
+        // it changes).
         auto* pEdit = qobject_cast<QLineEdit*>(pObject);
         if (CUpDownControl* pUpDown = CUpDownControl::OfBuddy(pEdit))
             return new CSpinEditAccessible(pEdit, pUpDown);
-        if (pEdit && pEdit->isReadOnly())
+        if (pEdit)
             return new CLineEditAccessible(pEdit, QAccessible::EditableText);
     } else if (strClass == QLatin1String("QComboBox")) {
         if (auto* pCombo = qobject_cast<QComboBox*>(pObject))
@@ -425,6 +463,77 @@ QAccessibleInterface* CreateInterface(const QString& strClass, QObject* pObject)
     return nullptr;
 }
 
+QAccessible::UpdateHandler g_pNextHandler = nullptr;
+
+// A field that is written while another control has the focus moves its caret too. A screen reader
+// takes a caret that moves in the focused field for the focus itself, and by the time it reads the event
+// the written field may have got the focus: it then moves its focus there without a word, and drops the
+// field's real focus event as old news. A caret or selection is news only in the field with the focus.
+bool IsAwayFromTheFocus(const QAccessibleEvent* pEvent)
+{
+    if (pEvent->type() != QAccessible::TextCaretMoved && pEvent->type() != QAccessible::TextSelectionChanged)
+        return false;
+    const auto* pWidget = qobject_cast<const QWidget*>(pEvent->object());
+    return pWidget && !pWidget->hasFocus();
+}
+
+void TellUnlessAwayFromTheFocus(QAccessibleEvent* pEvent)
+{
+    if (IsAwayFromTheFocus(pEvent))
+        return;
+    if (g_pNextHandler) {
+        g_pNextHandler(pEvent);
+        return;
+    }
+    // Qt's own way, to the platform's bridge, is taken while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(pEvent);
+    QAccessible::installUpdateHandler(&TellUnlessAwayFromTheFocus);
+}
+
+} // namespace
+
+namespace {
+
+void TellFocusedEntry(QComboBox* pCombo, int nIndex)
+{
+    if (nIndex < 0)
+        return;
+    QAccessibleEvent event(pCombo, QAccessible::Focus);
+    event.setChild(nIndex);
+    QAccessible::updateAccessibility(&event);
+}
+
+// The list's popup is a window of its own, which a screen reader does not follow: while it is open, the
+// entry the user moves to is told as the focused entry of the list in the sheet.
+class CPopupTeller : public QObject {
+public:
+    explicit CPopupTeller(QComboBox* pCombo)
+        : QObject(pCombo)
+        , m_pCombo(pCombo)
+    {
+        pCombo->view()->installEventFilter(this);
+        connect(pCombo->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& index) {
+                    if (m_pCombo->view()->isVisible())
+                        TellFocusedEntry(m_pCombo, index.row());
+                });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        // After the view's own focus, which Qt tells once the popup is up.
+        if (pEvent->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, [this] { TellFocusedEntry(m_pCombo, m_pCombo->view()->currentIndex().row()); },
+                                      Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QComboBox* m_pCombo;
+};
+
 } // namespace
 
 void CAccessibleFactory::TellChoices(QComboBox* pCombo)
@@ -432,12 +541,10 @@ void CAccessibleFactory::TellChoices(QComboBox* pCombo)
     // While the list has the focus, the focus is on its current entry, so the entry a choice moves to is
     // read out where the screen reader would read only the list's name.
     QObject::connect(pCombo, &QComboBox::currentIndexChanged, pCombo, [pCombo](int nIndex) {
-        if (nIndex < 0 || !pCombo->hasFocus())
-            return;
-        QAccessibleEvent event(pCombo, QAccessible::Focus);
-        event.setChild(nIndex);
-        QAccessible::updateAccessibility(&event);
+        if (pCombo->hasFocus())
+            TellFocusedEntry(pCombo, nIndex);
     });
+    new CPopupTeller(pCombo);
 }
 
 void CAccessibleFactory::Install()
@@ -447,6 +554,10 @@ void CAccessibleFactory::Install()
         return true;
     }();
     Q_UNUSED(bInstalled);
+    // In front of whatever handles the events now, also one installed since the last call.
+    if (const QAccessible::UpdateHandler pPrevious = QAccessible::installUpdateHandler(&TellUnlessAwayFromTheFocus);
+        pPrevious != &TellUnlessAwayFromTheFocus)
+        g_pNextHandler = pPrevious;
 }
 
 } // namespace platform

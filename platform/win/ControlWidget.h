@@ -3,10 +3,10 @@
 // says, and whatever reaches a control's own interface (its notifications, the typed wrappers, data
 // exchange) finds it through the table, so that no other file depends on the choice.
 #include "platform/win/DialogTemplate.h"
+#include "platform/win/DropDownList.h"
 #include "platform/win/TrackbarControl.h"
 #include "platform/win/UpDownControl.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ struct ControlWidget<ControlKind::Edit> {
 };
 template <>
 struct ControlWidget<ControlKind::ComboBox> {
-    using Type = QComboBox;
+    using Type = CDropDownList;
 };
 template <>
 struct ControlWidget<ControlKind::UpDown> {

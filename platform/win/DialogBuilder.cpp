@@ -1,6 +1,7 @@
 #include "platform/win/DialogBuilder.h"
 
 #include "platform/win/AccessibleFactory.h"
+#include "platform/win/ContrastStyle.h"
 #include "platform/win/ControlLooks.h"
 #include "platform/win/ControlWidget.h"
 #include "platform/win/DialogInit.h"
@@ -57,6 +58,7 @@ ControlWidget<ControlKind::Edit>::Type* CreateEdit(const DialogControl& ctl, QWi
     if (Has(ctl.style, ES_RIGHT))
         pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pEdit->setFrame(Has(ctl.style, WS_BORDER));
+    CContrastStyle::Apply(pEdit);
     return pEdit;
 }
 
@@ -65,6 +67,7 @@ ControlWidget<ControlKind::Trackbar>::Type* CreateTrackbar(const DialogControl& 
     auto* pSlider = new ControlWidget<ControlKind::Trackbar>::Type(pDialog);
     if (Has(ctl.style, TBS_AUTOTICKS))
         pSlider->setTickPosition(Has(ctl.style, TBS_TOP) ? QSlider::TicksAbove : QSlider::TicksBelow);
+    CContrastStyle::Apply(pSlider);
     return pSlider;
 }
 

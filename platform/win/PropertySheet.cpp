@@ -1,6 +1,7 @@
 #include "platform/win/PropertySheet.h"
 
 #include "platform/win/AccessibleFactory.h"
+#include "platform/win/ContrastStyle.h"
 #include "platform/win/DialogBuilder.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/ResourceRegistry.h"
@@ -8,14 +9,17 @@
 #include "platform/win/SheetTabBar.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -53,9 +57,9 @@ bool CPropertySheet::Create()
     SubclassWindow(pWindow);
     connect(m_pTabBar, &QTabBar::currentChanged, this, &CPropertySheet::OnTabBarChanged);
     new CSheetKeys(pWindow, [this](int nStep) { SelectNeighbour(nStep); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) { OnFocusChanged(pNow); });
     ShowStartPage();
-    pWindow->adjustSize();
-    CentreOnScreen(pWindow);
+    FitOnScreen(pWindow);
     pWindow->show();
     return true;
 }
@@ -74,11 +78,11 @@ void CPropertySheet::CreateTabsAndPageArea(QWidget* pWindow)
     const CDialogBuilder builder(pWindow->font());
     const int nMargin = builder.MapDialogRect(7, 7, 0, 0).x();
     auto* pLayout = new QVBoxLayout(pWindow);
-    pLayout->setSizeConstraint(QLayout::SetFixedSize);
     pLayout->setContentsMargins(nMargin, nMargin, nMargin, nMargin);
     pLayout->setSpacing(0);
 
     m_pTabBar = new CSheetTabBar(pWindow);
+    CContrastStyle::Apply(m_pTabBar);
     m_pTabBar->setExpanding(false);
     m_pTabBar->setDrawBase(false);
     m_pStack = new QStackedWidget(pWindow);
@@ -90,8 +94,15 @@ void CPropertySheet::CreateTabsAndPageArea(QWidget* pWindow)
     }
     const int nFrame = m_pStack->frameWidth();
     m_pStack->setFixedSize(m_pageSize + QSize(2 * nFrame, 2 * nFrame));
+    // The tab row stays in view; only the pages scroll, and only where the screen is smaller than they are.
+    m_pScroll = new QScrollArea(pWindow);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setWidget(m_pStack);
     pLayout->addWidget(m_pTabBar);
-    pLayout->addWidget(m_pStack);
+    pLayout->addWidget(m_pScroll, 1);
+    m_fullSize = QSize(std::max(m_pTabBar->sizeHint().width(), m_pStack->width()),
+                       m_pTabBar->sizeHint().height() + m_pStack->height())
+        + QSize(2 * nMargin, 2 * nMargin);
 }
 
 void CPropertySheet::ShowStartPage()
@@ -194,14 +205,33 @@ void CPropertySheet::SelectNeighbour(int nStep)
     SetActivePage((m_nActivePage + nStep + nCount) % nCount);
 }
 
-void CPropertySheet::CentreOnScreen(QWidget* pWindow)
+void CPropertySheet::FitOnScreen(QWidget* pWindow)
 {
     const QScreen* pScreen = pWindow->screen() ? pWindow->screen() : QGuiApplication::primaryScreen();
     if (!pScreen)
         return;
-    QRect frame = pWindow->frameGeometry();
-    frame.moveCenter(pScreen->availableGeometry().center());
-    pWindow->move(frame.topLeft());
+    const QRect rcArea = pScreen->availableGeometry();
+    // The frame is known once the window manager has framed the window; until then it adds nothing.
+    m_frame = pWindow->frameGeometry().size() - pWindow->size();
+    const QSize room = rcArea.size() - m_frame;
+    // Pages that scroll up and down take the scroll bar's width beside them, not from their own.
+    QSize size = m_fullSize;
+    if (size.height() > room.height())
+        size.rwidth() += pWindow->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pScroll);
+    pWindow->setMaximumSize(size);
+    pWindow->resize(size.boundedTo(room));
+    QRect rcFrame(QPoint(), pWindow->size() + m_frame);
+    rcFrame.moveCenter(rcArea.center());
+    // The title bar and the tab row stay on the screen, also where the window is wider or taller.
+    rcFrame.moveTopLeft(QPoint(std::max(rcFrame.left(), rcArea.left()), std::max(rcFrame.top(), rcArea.top())));
+    pWindow->move(rcFrame.topLeft());
+}
+
+void CPropertySheet::OnFocusChanged(QWidget* pNow)
+{
+    // A control the keyboard reaches is scrolled into view, as a dialog too large for the screen does.
+    if (m_pScroll && pNow && m_pStack->isAncestorOf(pNow))
+        m_pScroll->ensureWidgetVisible(pNow);
 }
 
 void CPropertySheet::OnClose()
@@ -224,6 +254,9 @@ bool CPropertySheet::WindowProc(QEvent* pEvent)
     case QEvent::Move: {
         const QPoint pos = static_cast<QMoveEvent*>(pEvent)->pos();
         OnMove(pos.x(), pos.y());
+        // The window manager has framed the window since it was placed: it is placed again with its frame.
+        if (QWidget* pWindow = GetSafeHwnd(); pWindow->frameGeometry().size() - pWindow->size() != m_frame)
+            FitOnScreen(pWindow);
         return false;
     }
     default:
@@ -236,6 +269,7 @@ void CPropertySheet::OnDestroy()
     m_nActivePage = -1;
     m_pTabBar = nullptr;
     m_pStack = nullptr;
+    m_pScroll = nullptr;
     m_pageSize = QSize();
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QScrollArea;
 class QStackedWidget;
 
 namespace platform {
@@ -20,7 +21,8 @@ public:
     ~CPropertySheet() override;
 
     void AddPage(CPropertyPage* pPage);
-    // Builds and shows the sheet, centred on the screen, with the start page active.
+    // Builds and shows the sheet, centred in the screen's work area and no larger than it, with the start
+    // page active.
     bool Create();
 
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
@@ -50,7 +52,9 @@ private:
     void ShowActiveTab();
     void SelectNeighbour(int nStep);
     static void FocusFirstControl(QWidget* pPageWindow);
-    void CentreOnScreen(QWidget* pWindow);
+    // Centres the window in the screen's work area, at most as large as the area, the whole frame in it.
+    void FitOnScreen(QWidget* pWindow);
+    void OnFocusChanged(QWidget* pNow);
 
     QString m_strCaption;
     UINT m_nStartPage;
@@ -60,7 +64,10 @@ private:
     bool m_bFocusToPage = false; // the page a posted change leads to takes the focus
     CSheetTabBar* m_pTabBar = nullptr;
     QStackedWidget* m_pStack = nullptr;
-    QSize m_pageSize; // the largest page's, in the sheet's font
+    QScrollArea* m_pScroll = nullptr; // holds the page area, which scrolls where the screen is too small
+    QSize m_pageSize;                 // the largest page's, in the sheet's font
+    QSize m_fullSize;                 // the sheet's with every page whole
+    QSize m_frame;                    // what the window manager's frame adds, as last known
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 namespace platform {
 
 namespace {
+
+constexpr int kTitleButtons = 3; // a title bar's usual buttons beside its caption
 
 QMessageBox::Icon IconFor(UINT nType)
 {
@@ -71,6 +74,18 @@ void ScrollText(QMessageBox& box, const QString& strText, const QRect& rcScreen)
     (*label)->hide();
 }
 
+// A short text makes a narrow box, whose title bar then cuts the caption: the box is kept as wide as the
+// caption in a bold title font, with room for the title bar's buttons.
+void KeepCaptionWhole(QMessageBox& box, const QString& strCaption)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int nWidth = metrics.horizontalAdvance(strCaption) + kTitleButtons * 2 * metrics.height();
+    if (auto* pGrid = qobject_cast<QGridLayout*>(box.layout()))
+        pGrid->addItem(new QSpacerItem(nWidth, 0), pGrid->rowCount(), 0, 1, pGrid->columnCount());
+}
+
 } // namespace
 
 int CQtMessageBoxService::Show(QWidget* pOwner, const QString& strCaption, const QString& strText, UINT nType)
@@ -81,6 +96,7 @@ int CQtMessageBoxService::Show(QWidget* pOwner, const QString& strCaption, const
     const QRect rcScreen = box.screen()->availableGeometry();
     if (NeedsScrolling(box, strText, rcScreen))
         ScrollText(box, strText, rcScreen);
+    KeepCaptionWhole(box, strCaption);
     box.exec();
     return IDOK;
 }

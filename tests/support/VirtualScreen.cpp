@@ -1,0 +1,44 @@
+#include "tests/support/VirtualScreen.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+CVirtualScreen::CVirtualScreen(int nWidth, int nHeight)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    const QByteArray screen = QByteArray::number(nWidth) + 'x' + QByteArray::number(nHeight) + "x24";
+    const QByteArray displayFd = QByteArray::number(fds[1]);
+    m_server = fork();
+    if (m_server == 0) {
+        close(fds[0]);
+        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.constData(), "-nolisten", "tcp", "-screen", "0",
+               screen.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it accepts clients.
+    QByteArray number;
+    char c = 0;
+    while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.isEmpty())
+        return;
+    qputenv("DISPLAY", ':' + number);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    m_bUp = true;
+}
+
+CVirtualScreen::~CVirtualScreen()
+{
+    if (m_server <= 0)
+        return;
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+}
