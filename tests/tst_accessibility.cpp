@@ -865,17 +865,15 @@ private slots:
             QVERIFY(advice.kind != CSignalReport::Kind::Strong);
     }
 
-    // The report's pace, in its own numbers: one sample every 10 ms; where the signal lies is told once
-    // a second of samples is there, a new position once more than half of the second shows it and it
-    // has held for 0.2 s, nothing before 0.7 s have passed since the user's last slider step, and at
-    // most one report a second but for reaching the band.
+    // The report's pace, in its own numbers: one sample every 10 ms; nothing before 0.7 s of samples
+    // since the user's last slider step, and at most one report a second but for reaching the band.
     void signalReportWaitsForTheSlidersValueAndKeepsAPace()
     {
         CSignalReport report;
         std::int64_t nNow = 0;
         std::int64_t nLastTold = -1;
-        // Bars in pixels against borders 59 and 19, for nMs of samples.
-        const auto feed = [&](int lo, int hi, int nMs) {
+        // Bars in pixels against borders 59 and 19, one every 10 ms as the page's timer draws them.
+        const auto feed = [&](int lo, int hi, int nSamples) {
             QStringList told;
             for (int i = 0; i < nSamples; ++i, nNow += 10) {
                 if (const std::optional<QString> strText = report.Add(lo, hi, 100, 59, 19, nNow)) {
