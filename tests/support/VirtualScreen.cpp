@@ -32,6 +32,9 @@ CVirtualScreen::CVirtualScreen(int nWidth, int nHeight)
         return;
     qputenv("DISPLAY", ':' + number);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // No session bus, as the program itself has none without a desktop: libdbus would otherwise try
+    // to start one and keep what it made of the attempt.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     m_bUp = true;
 }
 
