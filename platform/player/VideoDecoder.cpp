@@ -19,6 +19,21 @@ bool IsUsableRate(AVRational rate)
 {
     return rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 0.01 && av_q2d(rate) <= 1000.0;
 }
+#ifdef ZF_TSAN
+FramePtr OwnCopy(const AVFrame& frame)
+{
+    FramePtr pCopy(av_frame_alloc());
+    if (!pCopy)
+        return nullptr;
+    pCopy->format = frame.format;
+    pCopy->width = frame.width;
+    pCopy->height = frame.height;
+    if (av_frame_get_buffer(pCopy.get(), 0) < 0 || av_frame_copy(pCopy.get(), &frame) < 0
+        || av_frame_copy_props(pCopy.get(), &frame) < 0)
+        return nullptr;
+    return pCopy;
+}
+#endif
 } // namespace
 
 bool CVideoDecoder::IsShowable(int nWidth, int nHeight)
@@ -87,6 +102,13 @@ bool CVideoDecoder::Decode(const AVPacket* pPacket, const std::function<bool(Dec
             return true;
         if (!IsShowable(pFrame->width, pFrame->height))
             continue;
+#ifdef ZF_TSAN
+        // A frame may share a buffer with the decoder (a paletted one its palette), whose reference
+        // count lives in atomics of libavutil that ThreadSanitizer cannot see: it goes on as a copy.
+        pFrame = OwnCopy(*pFrame);
+        if (!pFrame)
+            continue;
+#endif
         if (!take(Timed(std::move(pFrame))))
             return false;
     }
