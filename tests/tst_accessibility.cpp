@@ -180,6 +180,19 @@ void TurnPage(const SheetFixture& fixture, const QString& way, int nTarget)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
+// The sheet shown on its settings page with two wired cards to choose from; its card list.
+QComboBox* ShowTwoCards(SheetFixture& fixture)
+{
+    fixture.Adapters().SetAdapters({
+        {"eth0", "Intel Ethernet I219-V", platform::MIB_IF_TYPE_ETHERNET},
+        {"eth1", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET},
+    });
+    fixture.BuildSheet();
+    if (!fixture.Activate())
+        return nullptr;
+    return qobject_cast<QComboBox*>(Control(fixture, kSettingsPage, res::IDC_ADAPTER));
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -192,13 +205,8 @@ private slots:
     {
         EventRecorder events;
         SheetFixture fixture(SheetFixture::Start::Later);
-        fixture.Adapters().SetAdapters({
-            {"eth0", "Intel Ethernet I219-V", platform::MIB_IF_TYPE_ETHERNET},
-            {"eth1", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET},
-        });
-        fixture.BuildSheet();
-        QVERIFY(fixture.Activate());
-        auto* pCombo = qobject_cast<QComboBox*>(Control(fixture, kSettingsPage, res::IDC_ADAPTER));
+        QComboBox* pCombo = ShowTwoCards(fixture);
+        QVERIFY(pCombo);
         QTRY_VERIFY(pCombo->hasFocus());
 
         QAccessibleInterface* pList = Node(pCombo);
@@ -673,13 +681,8 @@ private slots:
     {
         EventRecorder events;
         SheetFixture fixture(SheetFixture::Start::Later);
-        fixture.Adapters().SetAdapters({
-            {"eth0", "Intel Ethernet I219-V", platform::MIB_IF_TYPE_ETHERNET},
-            {"eth1", "Realtek RTL8111", platform::MIB_IF_TYPE_ETHERNET},
-        });
-        fixture.BuildSheet();
-        QVERIFY(fixture.Activate());
-        auto* pCombo = qobject_cast<QComboBox*>(Control(fixture, kSettingsPage, res::IDC_ADAPTER));
+        QComboBox* pCombo = ShowTwoCards(fixture);
+        QVERIFY(pCombo);
         QTRY_VERIFY(pCombo->hasFocus());
         QAccessibleInterface* pList = Node(pCombo);
         events.Clear();

@@ -3,6 +3,7 @@
 // beside the page.
 #include "tests/support/RefusalTexts.h"
 #include "tests/support/SheetFixture.h"
+#include "tests/support/SliderHandle.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowTimers.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -122,17 +122,7 @@ struct ScanSheet {
 // The height at which the slider's groove runs, below its tick marks.
 int GrooveY(const QSlider* pSlider)
 {
-    QStyleOptionSlider option;
-    option.initFrom(pSlider);
-    option.subControls = QStyle::SC_All;
-    option.orientation = pSlider->orientation();
-    option.minimum = pSlider->minimum();
-    option.maximum = pSlider->maximum();
-    option.sliderPosition = pSlider->sliderPosition();
-    option.sliderValue = pSlider->value();
-    option.tickPosition = pSlider->tickPosition();
-    option.tickInterval = pSlider->tickInterval();
-    return pSlider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, pSlider).center().y();
+    return SliderHandleRect(pSlider).center().y();
 }
 
 // Waits until the worker has ended or the time is up.

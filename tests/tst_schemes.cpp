@@ -2,6 +2,7 @@
 // and spin fields' frames, a slider's handle and the selected tab stand apart from what surrounds
 // them, in the default, a dark and a high-contrast (white on black) palette.
 #include "tests/support/SheetFixture.h"
+#include "tests/support/SliderHandle.h"
 #include "tests/support/TestMain.h"
 
 #include "platform/win/ControlLooks.h"
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QSlider>
-#include <QStyleOptionSlider>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 
@@ -129,17 +130,7 @@ private slots:
         const SchemeFixture fixture(scheme);
         auto* pSlider = qobject_cast<QSlider*>(fixture.Control(kScanPage, res::IDC_PHASE));
         pSlider->clearFocus();
-        QStyleOptionSlider option;
-        option.initFrom(pSlider);
-        option.orientation = pSlider->orientation();
-        option.minimum = pSlider->minimum();
-        option.maximum = pSlider->maximum();
-        option.sliderPosition = pSlider->sliderPosition();
-        option.sliderValue = pSlider->value();
-        option.tickPosition = pSlider->tickPosition();
-        option.tickInterval = pSlider->tickInterval();
-        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        const QRect rcHandle = pSlider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, pSlider);
+        const QRect rcHandle = SliderHandleRect(pSlider);
         QVERIFY(!rcHandle.isEmpty());
         const QImage image = pSlider->grab().toImage();
         // Its outline at least, on both sides, apart from the window behind it.

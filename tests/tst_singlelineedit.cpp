@@ -2,7 +2,7 @@
 // cut at its first line break is one step of the field's undo history, whichever way the text came
 // in, and the typing before it stays undoable. Only a shown, focused field gets the input method's
 // queries during a key press, and only X11 has the primary selection of a middle click.
-#include "tests/support/OwnXServer.h"
+#include "tests/support/VirtualScreen.h"
 #include "tests/support/SheetFixture.h"
 
 #include "pages/feedback/FeedbackPage.h"
@@ -138,5 +138,5 @@ private:
     QTranslator m_qtTexts;
 };
 
-ZF_TEST_MAIN_ON_X11(TestSingleLineEdit)
+ZF_TEST_MAIN_ON_SCREEN(TestSingleLineEdit, 1024, 768)
 #include "tst_singlelineedit.moc"

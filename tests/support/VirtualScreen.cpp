@@ -4,8 +4,26 @@
 #include <QtGlobal>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr int kStartLimit = 60000; // ms; Xvfb needs well under a second, more on a loaded machine
+
+// The display number the server writes to its -displayfd once it accepts clients, ended by a line feed.
+QByteArray ReadDisplayNumber(int nFd)
+{
+    QByteArray number;
+    pollfd readable{nFd, POLLIN, 0};
+    char ch = 0;
+    while (poll(&readable, 1, kStartLimit) == 1 && read(nFd, &ch, 1) == 1 && ch != '\n')
+        number += ch;
+    return ch == '\n' ? number : QByteArray();
+}
+
+} // namespace
 
 CVirtualScreen::CVirtualScreen(int nWidth, int nHeight)
 {
@@ -22,11 +40,7 @@ CVirtualScreen::CVirtualScreen(int nWidth, int nHeight)
         _exit(127);
     }
     close(fds[1]);
-    // The server writes its display number once it accepts clients.
-    QByteArray number;
-    char c = 0;
-    while (m_server > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
+    const QByteArray number = m_server > 0 ? ReadDisplayNumber(fds[0]) : QByteArray();
     close(fds[0]);
     if (number.isEmpty())
         return;

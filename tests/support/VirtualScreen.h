@@ -2,6 +2,8 @@
 // A screen of its own for a test program that needs what only a shown window under X11 does (focus,
 // what a screen reader is told, placement on a screen of a given size): an X server on a display
 // number it picks itself, started before the application, and the xcb platform chosen for it.
+#include "tests/support/TestMain.h"
+
 #include <sys/types.h>
 
 class CVirtualScreen {
